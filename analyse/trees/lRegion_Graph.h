@@ -1,0 +1,58 @@
+#pragma once
+
+// The region graph: a multiscale partition becomes a region tree, refined
+// scale by scale from the coarsest partition to the finest.
+
+#include "analyse/trees/region_types.h"
+#include "filter/functions.h"
+#include "filter/progress.h"
+#include "imagecore/vx_image.h"
+
+// One tree computation handed to a worker thread.
+struct tree_job {
+    int scales;
+    vx_image* source;     // grey image in scale 0
+    vx_image* work;       // partition with `scales` scales, relabelled by the graph
+    functions tmpl;       // template description; the repositories pass {1, 1.0, 0.0, 0, 0}
+    int mode;             // 1 bright objects, 2 dark objects
+    unsigned int flags;   // generation flags of the partition
+    const char* file_name;
+    region_tree* result;  // the built tree, owned by the job's creator
+    void* context;
+    tree_progress_fn progress;
+};
+
+// Builds the tree of the partition (relabelled in place) and numbers its
+// nodes in depth-first pre-order from 0.
+region_tree* Region_Graph(vx_image* partition, int conn);
+// The same; after each scale, when context and callback are given, calls
+// callback(11 for mode 1 or 12 for mode 2, scales done - 1, context). Other
+// modes report nothing.
+region_tree* Region_Graph_progress(vx_image* partition, int conn, int mode, void* context,
+                                   tree_progress_fn callback);
+
+// Builds the tree like Region_Graph, writes it as an old text tree and
+// frees it. Returns 1, or 0 when the file could not be written completely.
+int lRegion_Graph(vx_image* partition, const char* file_name, int conn);
+
+// Thread start routine of a tree job (argument: tree_job*): runs the
+// partition of the source and the graph, stores the tree in `result` and
+// writes it as an element-set tree file. Returns null. A tree file that
+// cannot be written ends the process (exit code 42).
+void* generateTreeFile(void* job);
+
+// Step-wise construction: one partition scale per step.
+struct rg_control {
+    vx_image* partition;
+    int conn;
+    int next_scale;  // -1 when every scale has been added
+    int scales;
+    region_tree* tree;
+};
+
+rg_control* region_graph_control(vx_image* partition, int conn);
+// Adds the next scale, if any; returns the new next scale (-1 when done).
+int region_graph_step(rg_control* control);
+// Frees the record and the tree it still holds; a caller that keeps the tree
+// takes it first and sets `tree` to null.
+void delete_region_graph_control(rg_control* control);
