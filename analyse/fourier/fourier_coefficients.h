@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include "analyse/analyse_export.h"
+
 // Resamples the contour of `length` positions (row * width + column) to n
 // points, in reverse order, and transforms them:
 // - fft_re, fft_im: the raw spectrum, whose inverse is the resampled contour
@@ -19,19 +21,22 @@
 //   low-to-high frequency order (0, -1, +1, -2, ...).
 // An empty contour gives zeros everywhere. Ends the process (code 1) when n
 // is not a power of two of at least 2.
-void fftcoeffs(const int* contour, int width, int length, int n, double* desc_re, double* desc_im,
-               double* fft_re, double* fft_im, double* ordered_mag, double* ordered_phase);
+ANALYSE_EXPORT void fftcoeffs(const int* contour, int width, int length, int n, double* desc_re,
+                              double* desc_im, double* fft_re, double* fft_im, double* ordered_mag,
+                              double* ordered_phase);
 
 // Keeps the low-to-high positions 0 .. keep of both coefficient sets (a and
 // b), zeroes the others in place, and transforms both back: out_b from b,
 // out_a from a (x in the real, y in the imaginary array).
-void coeff_reduce(int n, int keep, double* a_re, double* a_im, double* b_re, double* b_im,
-                  double* out_b_re, double* out_b_im, double* out_a_re, double* out_a_im);
+ANALYSE_EXPORT void coeff_reduce(int n, int keep, double* a_re, double* a_im, double* b_re,
+                                 double* b_im, double* out_b_re, double* out_b_im, double* out_a_re,
+                                 double* out_a_im);
 
 // The same keeping the low-to-high positions 0, 1 and sel (0 .. sel when sel
 // is at most 2).
-void coeff_select(int n, int sel, double* a_re, double* a_im, double* b_re, double* b_im,
-                  double* out_b_re, double* out_b_im, double* out_a_re, double* out_a_im);
+ANALYSE_EXPORT void coeff_select(int n, int sel, double* a_re, double* a_im, double* b_re,
+                                 double* b_im, double* out_b_re, double* out_b_im, double* out_a_re,
+                                 double* out_a_im);
 
 
 // Reads the outer contour of node `node` from an old text tree file into
@@ -39,4 +44,4 @@ void coeff_select(int n, int sel, double* a_re, double* a_im, double* b_re, doub
 // -1 after a message when the node, its contour size or its contour tag is
 // missing, or the contour does not fit or is cut short; the stream is then
 // closed. Otherwise the stream stays open, positioned after the contour.
-int getcontour(FILE* stream, int* positions, int capacity, int node);
+ANALYSE_EXPORT int getcontour(FILE* stream, int* positions, int capacity, int node);
