@@ -71,7 +71,7 @@ int VxLabeledRepository::CompareImageRegions(const char* table, const char* gtDi
                                                      getNumberOfImages(), gtDir, gtSuffix);
         const image* a = truth.picture.get();
         if (a == nullptr)
-            missing.push_back(truth.image);
+            missing.push_back(without_ground_truth(truth));
         const image_handle labels(a != nullptr
                                       ? classImage(i, region_part::pixels, greys,
                                                    "VxLabeledRepository::CompareImageRegions(..)")

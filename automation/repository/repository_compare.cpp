@@ -62,7 +62,7 @@ int VxRepository::CompareTreesGroundTruth(const char* table, int polarity, const
         const ground_truth truth =
             read_ground_truth(*this, i, i, NumberOfImages(), gtDir, gtSuffix);
         if (truth.picture == nullptr)
-            missing.push_back(truth.image);
+            missing.push_back(without_ground_truth(truth));
         region_tree_handle regions;
         if (treeName == "-")
             vx_report("Image %s has no %s tree: a row of zeros\n", ImageName(i),

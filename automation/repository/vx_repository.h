@@ -308,7 +308,10 @@ public:
     // compared with the image's ground-truth label image
     // (VxTreeRegionsCompare): the ground truth is "<gtDir>/<image name>", or
     // with a gtSuffix "<gtDir>/<image name cut at its last '.'>.<gtSuffix>.png",
-    // read with ReadImage, only the low byte of every pixel kept; labels is
+    // read with ReadImage: a 16-bit grey picture (kind IMAGE_GREY16) keeps
+    // every value, any other gives its greys (a pixel of three equal bytes
+    // that byte, a value up to 255 itself), and one of other colours is
+    // refused as holding no labels; labels is
     // the comma-separated list of the ground-truth values that make objects
     // (every positive value when null or empty); t bounds the match quality
     // (0 <= q < t counts as matched). The table gets the header "TreeFile;
@@ -317,11 +320,12 @@ public:
     // "<tree path>; <ground-truth path>; objects; matched; matched / objects;
     // avgQualityMatched(t);avgQualityAll(t); t;" (numbers as "%d" and "%f").
     // An image without that tree, a tree or ground truth that cannot be read
-    // and a ground truth of another size give a row of zeros after a message;
-    // so does an image whose ground truth has no object, every ratio 0. With
-    // an outDir the best-match image (threshold t) of every compared image is
-    // written with writeImageGrey as "<outDir>/<image name>", or with an outSuffix
-    // "<outDir>/<image name cut at its last '.'>.<outSuffix>.png". Prints
+    // or is refused and a ground truth of another size give a row of zeros
+    // after a message; so does an image whose ground truth has no object,
+    // every ratio 0. With an outDir the best-match image (threshold t) of
+    // every compared image is written with writeImageGrey as
+    // "<outDir>/<image name>", or with an outSuffix "<outDir>/<image name cut
+    // at its last '.'>.<outSuffix>.png". Prints
     // "%d/%d, %s\n" (image number from 1, images, ground-truth path) per image
     // and calls progress(i, context) after image i when context is not null.
     // Returns 1 when the table is complete; 0 after a message when it cannot
@@ -335,9 +339,10 @@ public:
                                 const char* labels, const char* gtSuffix, const char* outDir,
                                 const char* outSuffix, void* context, compare_progress_fn progress);
     // The same, appending to `withoutGroundTruth` the name of every image
-    // whose ground truth could not be read, which the run also names in one
-    // line "No ground truth for %d of %d images: %s\n" (the names joined by
-    // ", ") after the last image.
+    // whose ground truth could not be read or was refused (then followed by
+    // " (colours, not labels)"), which the run also names in one line "No
+    // ground truth for %d of %d images: %s\n" (the names joined by ", ")
+    // after the last image.
     int CompareTreesGroundTruth(const char* table, int polarity, const char* gtDir, double t,
                                 const char* labels, const char* gtSuffix, const char* outDir,
                                 const char* outSuffix, void* context, compare_progress_fn progress,

@@ -239,3 +239,49 @@ TEST(CompareDrivers, ALabelledRepositoryWithoutImagesAccumulatesZeros)
     EXPECT_EQ(vx_test::lines_of(vx_test::read_file(table)).back(),
               "Accumulated; 0; 0; 0; 0.000000; 0.000000; 0; 0; 0 ");
 }
+
+TEST(CompareDrivers, GroundTruthKeepsLabelsAbove255AndRefusesColours)
+{
+    disc_repository d;
+    vx_test::FileRepository r(d.vxr.c_str());
+    const std::string deep = d.dir.file("deep"), table = d.dir.file("t.csv");
+    std::filesystem::create_directory(deep);
+    // The first disc labelled 256, in a PGM of 16 bits under the image's own
+    // name; 256 cut to its low byte would be background.
+    const image_handle labels = disc_image(0, true);
+    std::string samples;
+    for (int p = 0; p < kWidth * kHeight; ++p)
+        samples += labels->pixels[p] != 0 ? std::string("\1\0", 2) : std::string(2, '\0');
+    vx_test::write_file(deep + "/disc0.pgm", "P5\n32 24\n65535\n" + samples);
+    // The second image's ground truth in colour: no labels.
+    image_handle colour = disc_image(1, true);
+    for (int p = 0; p < kWidth * kHeight; ++p)
+        colour->pixels[p] = colour->pixels[p] != 0 ? 200 + 100 * 256 : 0;
+    vx_test::capturing_stdout(
+        [&] { return writePNGRaw((deep + "/disc1.gt.png").c_str(), colour.get()); });
+
+    std::string printed;
+    vx_test::capturing_stdout(
+        [&] {
+            return r.CompareTreesGroundTruth(table.c_str(), 1, deep.c_str(), 0.5, "", nullptr,
+                                             nullptr, nullptr, nullptr, nullptr);
+        },
+        &printed);
+    EXPECT_NE(vx_test::lines_of(vx_test::read_file(table)).at(1).find("disc0.pgm; 1; 1; 1.0"),
+              std::string::npos);
+    std::vector<std::string> withoutGroundTruth;
+    vx_test::capturing_stdout(
+        [&] {
+            return r.CompareTreesGroundTruth(table.c_str(), 1, deep.c_str(), 0.5, "", "gt", nullptr,
+                                             nullptr, nullptr, nullptr, withoutGroundTruth);
+        },
+        &printed);
+    EXPECT_NE(printed.find("Ground truth " + deep +
+                           "/disc1.gt.png holds colours, not labels: a row of zeros\n"),
+              std::string::npos);
+    EXPECT_EQ(
+        withoutGroundTruth,
+        (std::vector<std::string>{"disc0.pgm", "disc1.pgm (colours, not labels)", "disc2.pgm"}));
+    EXPECT_NE(vx_test::lines_of(vx_test::read_file(table)).at(2).find("disc1.gt.png; 0; 0; 0.0"),
+              std::string::npos);
+}

@@ -242,6 +242,42 @@ TEST_F(CompareRepositoryTreeDialog, ImagesWithoutGroundTruthAreNamedInOnePopUp)
     EXPECT_EQ(lines_of(read_file(table)).size(), 15u);
 }
 
+TEST_F(CompareDialogTest, ASixteenBitGroundTruthKeepsItsLabelAbove255)
+{
+    compared_repository r(2, true);
+    // Each ground-truth region labelled 256 instead of 1, in a PNG of 16 bits.
+    for (const char* stem : {"img0", "img1"}) {
+        const QString file = q(r.truth + "/" + stem + ".gt.png");
+        const QImage grey(file);
+        QImage deep(grey.size(), QImage::Format_Grayscale16);
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                reinterpret_cast<quint16*>(deep.scanLine(y))[x] = qGray(grey.pixel(x, y)) * 256;
+        ASSERT_TRUE(deep.save(file));
+    }
+    const std::string trees = r.d.dir.file("trees.csv"), labels = r.d.dir.file("labels.csv");
+    auto* dialog = new VxCompareRepositoryTreeDialog(&paths, nullptr, "Compare");
+    fill(dialog, {{"Repository to Compare", r.vxr},
+                  {"Path to Ground Truth to Compare", r.truth},
+                  {"Ground Truth Tag", "gt"},
+                  {"Quality", "0.5"},
+                  {"Comparison Result File", trees}});
+    compare(dialog);
+    auto* labeled = new VxCompareLabeledRepositoryDialog(&paths, nullptr, "Compare");
+    fill(labeled, {{"Labled Repository to Compare", r.vxq},
+                   {"Path to Ground Truth to Compare", r.truth},
+                   {"Ground Truth Tag", "gt"},
+                   {"Comparison Result File", labels}});
+    compare(labeled);
+    vx_gui_test::flush_deferred_deletes();
+    EXPECT_TRUE(dialogs().requests().empty());
+    EXPECT_EQ(lines_of(read_file(trees)).at(1),
+              r.d.trees + "//img0.4.bright.tree; " + r.truth +
+                  "/img0.gt.png; 1; 1; 1.000000; 0.000000;0.000000; 0.500000;");
+    EXPECT_EQ(lines_of(read_file(labels)).at(1),
+              "img0.gt.png; 1; 1; 0; 1.000000; 1.000000; 1; 1; 0 ");
+}
+
 using CompareLabeledRepositoryDialog = CompareDialogTest;
 
 TEST_F(CompareLabeledRepositoryDialog, LabelsEqualToTheGroundTruthHavePrecisionAndRecallOne)
