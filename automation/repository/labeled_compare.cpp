@@ -53,6 +53,9 @@ int VxLabeledRepository::CompareImageRegions(const char* table, const char* gtDi
         vx_report("CompareImageRegions: no repository\n");
         return 0;
     }
+    if (!writes_no_own_file("CompareImageRegions",
+                            repository->comparisonClash(table, gtDir, gtSuffix, nullptr, nullptr)))
+        return 0;
     checked_file out(text_or_empty(table), "w");
     if (!out.is_open())
         return 0;

@@ -258,9 +258,12 @@ public:
     // size than B, and an image whose trees cannot be used, give a row of
     // zeros after a message. Prints "%d/%d, %s\n" (image number from 1,
     // images, ground-truth path) per image and calls progress(i, context)
-    // after image i when context is not null. Returns 1 when the table is complete, 0
-    // after a message when it cannot be written (then nothing is compared)
-    // or there is no repository.
+    // after image i when context is not null. Returns 1 when the table is
+    // complete, 0 after a message when it cannot be written (then nothing is
+    // compared), there is no repository, or the table would be one of the
+    // repository's pictures or of the ground-truth images
+    // (VxRepository::comparisonClash; the message is "CompareImageRegions: "
+    // and the clash's text).
     int CompareImageRegions(const char* table, const char* gtDir, const char* gtSuffix, int graded,
                             void* context, compare_progress_fn progress);
     // The same, appending to `withoutGroundTruth` the name of every image

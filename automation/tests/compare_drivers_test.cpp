@@ -240,6 +240,64 @@ TEST(CompareDrivers, ALabelledRepositoryWithoutImagesAccumulatesZeros)
               "Accumulated; 0; 0; 0; 0.000000; 0.000000; 0; 0; 0 ");
 }
 
+TEST(CompareDrivers, NeverWriteOverThePicturesOrTheGroundTruthOfTheRepository)
+{
+    disc_repository d;
+    vx_test::CapturingRepository r(d.vxr.c_str());
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 3; ++i)
+        pictures.push_back(vx_test::read_file(d.images + "/disc" + std::to_string(i) + ".pgm"));
+    const std::string table = d.dir.file("t.csv"), link = d.dir.file("pictures");
+    std::filesystem::create_directory_symlink(d.images, link);
+    // The tree comparison's result images and table, the labelled one's table.
+    auto trees = [&](const std::string& out, const char* outTag, const std::string& csv) {
+        std::string printed;
+        EXPECT_EQ(vx_test::capturing_stdout(
+                      [&] {
+                          return r.CompareTreesGroundTruth(csv.c_str(), 1, d.truth.c_str(), 0.5, "",
+                                                           "gt", out.c_str(), outTag, nullptr,
+                                                           nullptr);
+                      },
+                      &printed),
+                  0);
+        return printed;
+    };
+    EXPECT_EQ(trees(d.images, nullptr, table), "CompareTreesGroundTruth: The result image\n" +
+                                                   d.images +
+                                                   "/disc0.pgm\nis a picture of the repository.\n");
+    // Neither a link nor "." hides a picture.
+    EXPECT_EQ(trees(link + "/.", "", table), "CompareTreesGroundTruth: The result image\n" + link +
+                                                 "/./disc0.pgm\nis the picture\n" + d.images +
+                                                 "/disc0.pgm\nof the repository.\n");
+    EXPECT_EQ(trees(d.truth, "gt", table),
+              "CompareTreesGroundTruth: The result image\n" + d.truth +
+                  "/disc0.gt.png\nis the ground truth of disc0.pgm.\n");
+    const std::string picture = link + "/../images/disc1.pgm";
+    EXPECT_NE(trees(d.dir.file("out"), "cmpres", picture)
+                  .find("The result table\n" + picture + "\nis the picture\n"),
+              std::string::npos);
+    FileLabels labels;
+    std::string printed;
+    EXPECT_EQ(vx_test::capturing_stdout(
+                  [&] {
+                      labels.init(2, nullptr, d.dir.file("labels").c_str(), d.vxr.c_str());
+                      return labels.CompareImageRegions(picture.c_str(), d.truth.c_str(), "gt", 0,
+                                                        nullptr, nullptr);
+                  },
+                  &printed),
+              0);
+    EXPECT_NE(printed.find("CompareImageRegions: The result table\n" + picture), std::string::npos);
+
+    // Nothing was written: no table, no result image, every picture as it was.
+    EXPECT_FALSE(std::filesystem::exists(table));
+    EXPECT_TRUE(r.written.empty());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(vx_test::read_file(d.images + "/disc" + std::to_string(i) + ".pgm"), pictures[i]);
+    // Result images beside the pictures under a tag of their own are fine.
+    EXPECT_TRUE(r.comparisonClash(table.c_str(), d.truth.c_str(), "gt", d.images.c_str(), "cmpres")
+                    .file.empty());
+}
+
 TEST(CompareDrivers, GroundTruthKeepsLabelsAbove255AndRefusesColours)
 {
     disc_repository d;

@@ -29,13 +29,18 @@ std::string tagged_name(const char* imageName, const char* tag)
     return name.substr(0, name.rfind('.')) + "." + tag + ".png";
 }
 
+std::string tagged_path(const char* directory, const char* imageName, const char* tag)
+{
+    return std::string(text_or_empty(directory)) + "/" + tagged_name(imageName, tag);
+}
+
 ground_truth read_ground_truth(VxRepository& repository, int image, int row, int rows,
                                const char* directory, const char* tag)
 {
     ground_truth truth;
     truth.image = text_or_empty(repository.ImageName(image));
     truth.name = tagged_name(repository.ImageName(image), tag);
-    truth.path = std::string(text_or_empty(directory)) + "/" + truth.name;
+    truth.path = tagged_path(directory, repository.ImageName(image), tag);
     vx_report("%d/%d, %s\n", row + 1, rows, truth.path.c_str());
     const vx_image_handle read(repository.ReadImage(truth.path.c_str()));
     const ::image* picture = picture_of(read.get());
@@ -61,6 +66,14 @@ ground_truth read_ground_truth(VxRepository& repository, int image, int row, int
 std::string without_ground_truth(const ground_truth& truth)
 {
     return truth.refusal.empty() ? truth.image : truth.image + " (" + truth.refusal + ")";
+}
+
+bool writes_no_own_file(const char* driver, const ComparisonClash& clash)
+{
+    if (clash.file.empty())
+        return true;
+    vx_report("%s: %s\n", driver, clash.text().c_str());
+    return false;
 }
 
 void report_without_ground_truth(const std::vector<std::string>& images, int total)

@@ -23,6 +23,8 @@ struct ground_truth {
 // The image name itself without a tag; with one, the name cut at its last
 // '.' followed by ".<tag>.png".
 std::string tagged_name(const char* imageName, const char* tag);
+// "<directory>/" followed by the tagged name.
+std::string tagged_path(const char* directory, const char* imageName, const char* tag);
 
 // The ground truth of the repository's image with that index, for the row
 // of that number (from 0) of `rows`: prints "%d/%d, %s\n" (row number from
@@ -39,6 +41,10 @@ ground_truth read_ground_truth(VxRepository& repository, int image, int row, int
 // The name a comparison lists for an image without ground truth: the
 // image's name, with the refusal in parentheses when there is one.
 std::string without_ground_truth(const ground_truth& truth);
+
+// False, after the line "<driver>: <the clash's text>\n", when the
+// comparison would write over a file of the repository.
+bool writes_no_own_file(const char* driver, const ComparisonClash& clash);
 
 // After a comparison: prints "No ground truth for %d of %d images: %s\n"
 // with the names of the images whose ground truth could not be read, joined
