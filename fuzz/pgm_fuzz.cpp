@@ -13,6 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int height = 0;
     if (parse_pgm_p5(f, &pixels, &width, &height) == PGM_OK)
         std::free(pixels);
+    // The same bytes through the parser of 16-bit samples.
+    std::rewind(f);
+    int maxval = 0;
+    if (parse_pgm_p5_wide(f, &pixels, &width, &height, &maxval) == PGM_OK)
+        std::free(pixels);
     std::fclose(f);
     return 0;
 }

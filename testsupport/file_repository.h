@@ -1,7 +1,7 @@
 #pragma once
 
-// A repository that reads its images from PGM ("P5") and PNG files through
-// the image library, for the tests and benchmarks of the automation library
+// A repository that reads its images from PGM ("P5", 8 or 16 bits) and PNG
+// files through the image library, for the tests and benchmarks of the automation library
 // (the base class reads no images).
 
 #include <map>
@@ -16,15 +16,19 @@
 
 namespace vx_test {
 
-// A one-scale multiscale image of the file; null when it cannot be read.
+// A one-scale multiscale image of the file; null when it cannot be read. A
+// PGM of 16 bits keeps its values (kind IMAGE_GREY16), as in the GUI.
 inline vx_image* read_picture_file(const char* path)
 {
     const std::string name = path;
-    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0)
-        return read_vx_image_pgm_p5(path);
     image* picture = nullptr;
-    if (loadPNG(path, &picture) != 0)
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) {
+        picture = read_wide_pgm(path);
+        if (picture == nullptr)
+            return read_vx_image_pgm_p5(path);
+    } else if (loadPNG(path, &picture) != 0) {
         return nullptr;
+    }
     vx_image* v = init_vximage_from_single_image(picture, 1, 0);
     delete_image(picture);
     return v;

@@ -53,6 +53,9 @@ int VxLabeledRepository::CompareImageRegions(const char* table, const char* gtDi
         vx_report("CompareImageRegions: no repository\n");
         return 0;
     }
+    if (!writes_no_own_file("CompareImageRegions",
+                            repository->comparisonClash(table, gtDir, gtSuffix, nullptr, nullptr)))
+        return 0;
     checked_file out(text_or_empty(table), "w");
     if (!out.is_open())
         return 0;
@@ -71,7 +74,7 @@ int VxLabeledRepository::CompareImageRegions(const char* table, const char* gtDi
                                                      getNumberOfImages(), gtDir, gtSuffix);
         const image* a = truth.picture.get();
         if (a == nullptr)
-            missing.push_back(truth.image);
+            missing.push_back(without_ground_truth(truth));
         const image_handle labels(a != nullptr
                                       ? classImage(i, region_part::pixels, greys,
                                                    "VxLabeledRepository::CompareImageRegions(..)")

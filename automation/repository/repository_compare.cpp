@@ -1,11 +1,14 @@
 // The comparison of a repository's trees with ground-truth label images.
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "automation/compare/detail/ground_truth.h"
 #include "automation/compare/vx_tree_regions_compare.h"
 #include "automation/detail/handles.h"
+#include "automation/detail/real_paths.h"
 #include "automation/detail/text.h"
 #include "automation/repository/detail/tree_files.h"
 #include "automation/repository/vx_repository.h"
@@ -25,6 +28,49 @@ std::vector<int> label_list(const char* labels)
 }
 
 }  // namespace
+
+std::string ComparisonClash::text() const
+{
+    const bool picture = groundTruthOf.empty();
+    std::string text = (table ? "The result table\n" : "The result image\n") + file + "\nis ";
+    if (existing == file)
+        text += picture ? "a picture of " : "the ground truth of ";
+    else
+        text += (picture ? "the picture\n" : "the ground truth\n") + existing + "\nof ";
+    return text + (picture ? "the repository" : groundTruthOf) + ".";
+}
+
+ComparisonClash VxRepository::comparisonClash(const char* table, const char* gtDir,
+                                              const char* gtSuffix, const char* outDir,
+                                              const char* outSuffix) const
+{
+    // 1. The repository's own files by where they lead; a ground truth that
+    //    is a picture stays a picture.
+    std::map<std::string, ComparisonClash> own;
+    for (const RepositoryImage& record : images)
+        own.emplace(real_path(imagesPath + record.image),
+                    ComparisonClash{"", false, imagesPath + record.image, ""});
+    for (const RepositoryImage& record : images) {
+        const std::string truth = tagged_path(gtDir, record.image.c_str(), gtSuffix);
+        own.emplace(real_path(truth), ComparisonClash{"", false, truth, record.image});
+    }
+    // 2. The files the comparison writes, in the order it writes them.
+    std::vector<std::pair<std::string, bool>> written;
+    if (table != nullptr && *table != '\0')
+        written.emplace_back(table, true);
+    for (size_t i = 0; outDir != nullptr && *outDir != '\0' && i < images.size(); ++i)
+        written.emplace_back(tagged_path(outDir, images[i].image.c_str(), outSuffix), false);
+    for (const auto& [file, isTable] : written) {
+        const auto found = own.find(real_path(file));
+        if (found == own.end())
+            continue;
+        ComparisonClash clash = found->second;
+        clash.file = file;
+        clash.table = isTable;
+        return clash;
+    }
+    return {};
+}
 
 int VxRepository::CompareTreesGroundTruth(const char* table, int polarity, const char* gtDir,
                                           double t, const char* labels, const char* gtSuffix,
@@ -47,6 +93,9 @@ int VxRepository::CompareTreesGroundTruth(const char* table, int polarity, const
                   polarity);
         return 0;
     }
+    if (!writes_no_own_file("CompareTreesGroundTruth",
+                            comparisonClash(table, gtDir, gtSuffix, outDir, outSuffix)))
+        return 0;
     checked_file out(text_or_empty(table), "w");
     if (!out.is_open())
         return 0;
@@ -62,7 +111,7 @@ int VxRepository::CompareTreesGroundTruth(const char* table, int polarity, const
         const ground_truth truth =
             read_ground_truth(*this, i, i, NumberOfImages(), gtDir, gtSuffix);
         if (truth.picture == nullptr)
-            missing.push_back(truth.image);
+            missing.push_back(without_ground_truth(truth));
         region_tree_handle regions;
         if (treeName == "-")
             vx_report("Image %s has no %s tree: a row of zeros\n", ImageName(i),
@@ -80,9 +129,7 @@ int VxRepository::CompareTreesGroundTruth(const char* table, int polarity, const
         if (withImages) {
             const image_handle best(compare.getBestMatchRegionsImage(t));
             if (best != nullptr)
-                writeImageGrey(
-                    (std::string(outDir) + "/" + tagged_name(ImageName(i), outSuffix)).c_str(),
-                    best.get());
+                writeImageGrey(tagged_path(outDir, ImageName(i), outSuffix).c_str(), best.get());
         }
         if (context != nullptr && progress != nullptr)
             progress(i, context);

@@ -243,29 +243,33 @@ public:
     // For every labelled image the ground truth A (found and read as for
     // VxRepository::CompareTreesGroundTruth: "<gtDir>/<image name>" or, with a
     // gtSuffix, "<gtDir>/<image name cut at its last '.'>.<gtSuffix>.png",
-    // low bytes kept) is compared object by object (VxImageRegionsCompare)
-    // with B, a zero image of the trees' size whose class k >= 1 regions are
-    // 128 + k * (127 / (N - 1)) when graded is not 0, else 128. The table
-    // gets the header "ImageName; GroundTruth; Query in GT; GT Not in Query;
-    // Precision; Recall; Query ; GT in Query; Query not in GT\n", a row
+    // its labels taken or the picture refused as there) is compared object
+    // by object (VxImageRegionsCompare) with B, a zero image of the trees'
+    // size whose class k >= 1 regions are 128 + k * (127 / (N - 1)) when
+    // graded is not 0, else 128. The table gets the header "ImageName;
+    // GroundTruth; Query in GT; GT Not in Query; Precision; Recall; Query ;
+    // GT in Query; Query not in GT\n", a row
     // "%s; %d; %d; %d; %f; %f; %d; %d; %d \n" per image (ground-truth file
     // name, objects of A, foundBA, objects of A - foundAB, precision, recall,
     // objects of B, foundAB, objects of B - foundBA; objects without the
     // background) and "Accumulated; ..." with the sums of the integer
     // columns and the mean precision and recall over the images (0 without
-    // images). A ground truth that cannot be read or has another size than
-    // B, and an image whose trees cannot be used, give a row of zeros after a
-    // message. Prints "%d/%d, %s\n" (image number from 1, images,
-    // ground-truth path) per image and calls progress(i, context) after image
-    // i when context is not null. Returns 1 when the table is complete, 0
-    // after a message when it cannot be written (then nothing is compared)
-    // or there is no repository.
+    // images). A ground truth that cannot be read, is refused or has another
+    // size than B, and an image whose trees cannot be used, give a row of
+    // zeros after a message. Prints "%d/%d, %s\n" (image number from 1,
+    // images, ground-truth path) per image and calls progress(i, context)
+    // after image i when context is not null. Returns 1 when the table is
+    // complete, 0 after a message when it cannot be written (then nothing is
+    // compared), there is no repository, or the table would be one of the
+    // repository's pictures or of the ground-truth images
+    // (VxRepository::comparisonClash; the message is "CompareImageRegions: "
+    // and the clash's text).
     int CompareImageRegions(const char* table, const char* gtDir, const char* gtSuffix, int graded,
                             void* context, compare_progress_fn progress);
     // The same, appending to `withoutGroundTruth` the name of every image
-    // whose ground truth could not be read, which the run also names in one
-    // line "No ground truth for %d of %d images: %s\n" (the names joined by
-    // ", ") after the last image.
+    // whose ground truth could not be read or was refused (as there), which
+    // the run also names in one line "No ground truth for %d of %d images:
+    // %s\n" (the names joined by ", ") after the last image.
     int CompareImageRegions(const char* table, const char* gtDir, const char* gtSuffix, int graded,
                             void* context, compare_progress_fn progress,
                             std::vector<std::string>& withoutGroundTruth);

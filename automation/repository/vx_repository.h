@@ -34,6 +34,21 @@ struct TreeFileFailure {
     bool outOfMemory = false;  // memory ran out: the tree was not computed
 };
 
+// A file that a comparison with ground truth would write although it is
+// one of the repository's own: one of its pictures, or a ground-truth image
+// the comparison reads.
+struct AUTOMATION_EXPORT ComparisonClash {
+    std::string file;           // as the comparison would write it; empty: no clash
+    bool table = false;         // the result table, else a result image
+    std::string existing;       // the picture or ground-truth image, as named by the repository
+    std::string groundTruthOf;  // the image whose ground truth it is; empty for a picture
+
+    // "The result image\n<file>\nis a picture of the repository." or "...is
+    // the ground truth of <image>.", naming the existing file too (on a line
+    // of its own) when its name differs.
+    std::string text() const;
+};
+
 // Flags of a repository.
 enum : int {
     REPOSITORY_RESULT_TABLE = 0x01,   // write the classified result table during queries
@@ -308,7 +323,10 @@ public:
     // compared with the image's ground-truth label image
     // (VxTreeRegionsCompare): the ground truth is "<gtDir>/<image name>", or
     // with a gtSuffix "<gtDir>/<image name cut at its last '.'>.<gtSuffix>.png",
-    // read with ReadImage, only the low byte of every pixel kept; labels is
+    // read with ReadImage: a 16-bit grey picture (kind IMAGE_GREY16) keeps
+    // every value, any other gives its greys (a pixel of three equal bytes
+    // that byte, a value up to 255 itself), and one of other colours is
+    // refused as holding no labels; labels is
     // the comma-separated list of the ground-truth values that make objects
     // (every positive value when null or empty); t bounds the match quality
     // (0 <= q < t counts as matched). The table gets the header "TreeFile;
@@ -317,15 +335,19 @@ public:
     // "<tree path>; <ground-truth path>; objects; matched; matched / objects;
     // avgQualityMatched(t);avgQualityAll(t); t;" (numbers as "%d" and "%f").
     // An image without that tree, a tree or ground truth that cannot be read
-    // and a ground truth of another size give a row of zeros after a message;
-    // so does an image whose ground truth has no object, every ratio 0. With
-    // an outDir the best-match image (threshold t) of every compared image is
-    // written with writeImageGrey as "<outDir>/<image name>", or with an outSuffix
-    // "<outDir>/<image name cut at its last '.'>.<outSuffix>.png". Prints
+    // or is refused and a ground truth of another size give a row of zeros
+    // after a message; so does an image whose ground truth has no object,
+    // every ratio 0. With an outDir the best-match image (threshold t) of
+    // every compared image is written with writeImageGrey as
+    // "<outDir>/<image name>", or with an outSuffix "<outDir>/<image name cut
+    // at its last '.'>.<outSuffix>.png". Prints
     // "%d/%d, %s\n" (image number from 1, images, ground-truth path) per image
     // and calls progress(i, context) after image i when context is not null.
     // Returns 1 when the table is complete; 0 after a message when it cannot
-    // be written (then nothing is compared) or the polarity is not 1 or 2.
+    // be written (then nothing is compared), the polarity is not 1 or 2, or
+    // a file it would write is one of the repository's (comparisonClash: the
+    // message is "CompareTreesGroundTruth: " and the clash's text; nothing is
+    // compared or written).
     //
     // The ground-truth comparison dialog binds its fields by meaning, not in
     // the order it lists them: "Valid GT IDs" -> labels, "Ground Truth Tag" ->
@@ -335,13 +357,24 @@ public:
                                 const char* labels, const char* gtSuffix, const char* outDir,
                                 const char* outSuffix, void* context, compare_progress_fn progress);
     // The same, appending to `withoutGroundTruth` the name of every image
-    // whose ground truth could not be read, which the run also names in one
-    // line "No ground truth for %d of %d images: %s\n" (the names joined by
-    // ", ") after the last image.
+    // whose ground truth could not be read or was refused (then followed by
+    // " (colours, not labels)"), which the run also names in one line "No
+    // ground truth for %d of %d images: %s\n" (the names joined by ", ")
+    // after the last image.
     int CompareTreesGroundTruth(const char* table, int polarity, const char* gtDir, double t,
                                 const char* labels, const char* gtSuffix, const char* outDir,
                                 const char* outSuffix, void* context, compare_progress_fn progress,
                                 std::vector<std::string>& withoutGroundTruth);
+
+    // The first file that CompareTreesGroundTruth with these arguments would
+    // write, the table and then the best-match images in image order, that is
+    // one of the repository's pictures or a ground-truth image it reads
+    // (gtDir and gtSuffix as there); no clash (an empty file) when there is
+    // none. Names are compared by where they really lead (real_path: links
+    // followed, "." and ".." taken out); nothing is written. A comparison of
+    // a labeled repository writes only its table: outDir null.
+    ComparisonClash comparisonClash(const char* table, const char* gtDir, const char* gtSuffix,
+                                    const char* outDir, const char* outSuffix) const;
 
     // --- files not written ---
 

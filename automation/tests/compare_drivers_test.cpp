@@ -239,3 +239,107 @@ TEST(CompareDrivers, ALabelledRepositoryWithoutImagesAccumulatesZeros)
     EXPECT_EQ(vx_test::lines_of(vx_test::read_file(table)).back(),
               "Accumulated; 0; 0; 0; 0.000000; 0.000000; 0; 0; 0 ");
 }
+
+TEST(CompareDrivers, NeverWriteOverThePicturesOrTheGroundTruthOfTheRepository)
+{
+    disc_repository d;
+    vx_test::CapturingRepository r(d.vxr.c_str());
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 3; ++i)
+        pictures.push_back(vx_test::read_file(d.images + "/disc" + std::to_string(i) + ".pgm"));
+    const std::string table = d.dir.file("t.csv"), link = d.dir.file("pictures");
+    std::filesystem::create_directory_symlink(d.images, link);
+    // The tree comparison's result images and table, the labelled one's table.
+    auto trees = [&](const std::string& out, const char* outTag, const std::string& csv) {
+        std::string printed;
+        EXPECT_EQ(vx_test::capturing_stdout(
+                      [&] {
+                          return r.CompareTreesGroundTruth(csv.c_str(), 1, d.truth.c_str(), 0.5, "",
+                                                           "gt", out.c_str(), outTag, nullptr,
+                                                           nullptr);
+                      },
+                      &printed),
+                  0);
+        return printed;
+    };
+    EXPECT_EQ(trees(d.images, nullptr, table), "CompareTreesGroundTruth: The result image\n" +
+                                                   d.images +
+                                                   "/disc0.pgm\nis a picture of the repository.\n");
+    // Neither a link nor "." hides a picture.
+    EXPECT_EQ(trees(link + "/.", "", table), "CompareTreesGroundTruth: The result image\n" + link +
+                                                 "/./disc0.pgm\nis the picture\n" + d.images +
+                                                 "/disc0.pgm\nof the repository.\n");
+    EXPECT_EQ(trees(d.truth, "gt", table),
+              "CompareTreesGroundTruth: The result image\n" + d.truth +
+                  "/disc0.gt.png\nis the ground truth of disc0.pgm.\n");
+    const std::string picture = link + "/../images/disc1.pgm";
+    EXPECT_NE(trees(d.dir.file("out"), "cmpres", picture)
+                  .find("The result table\n" + picture + "\nis the picture\n"),
+              std::string::npos);
+    FileLabels labels;
+    std::string printed;
+    EXPECT_EQ(vx_test::capturing_stdout(
+                  [&] {
+                      labels.init(2, nullptr, d.dir.file("labels").c_str(), d.vxr.c_str());
+                      return labels.CompareImageRegions(picture.c_str(), d.truth.c_str(), "gt", 0,
+                                                        nullptr, nullptr);
+                  },
+                  &printed),
+              0);
+    EXPECT_NE(printed.find("CompareImageRegions: The result table\n" + picture), std::string::npos);
+
+    // Nothing was written: no table, no result image, every picture as it was.
+    EXPECT_FALSE(std::filesystem::exists(table));
+    EXPECT_TRUE(r.written.empty());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(vx_test::read_file(d.images + "/disc" + std::to_string(i) + ".pgm"), pictures[i]);
+    // Result images beside the pictures under a tag of their own are fine.
+    EXPECT_TRUE(r.comparisonClash(table.c_str(), d.truth.c_str(), "gt", d.images.c_str(), "cmpres")
+                    .file.empty());
+}
+
+TEST(CompareDrivers, GroundTruthKeepsLabelsAbove255AndRefusesColours)
+{
+    disc_repository d;
+    vx_test::FileRepository r(d.vxr.c_str());
+    const std::string deep = d.dir.file("deep"), table = d.dir.file("t.csv");
+    std::filesystem::create_directory(deep);
+    // The first disc labelled 256, in a PGM of 16 bits under the image's own
+    // name; 256 cut to its low byte would be background.
+    const image_handle labels = disc_image(0, true);
+    std::string samples;
+    for (int p = 0; p < kWidth * kHeight; ++p)
+        samples += labels->pixels[p] != 0 ? std::string("\1\0", 2) : std::string(2, '\0');
+    vx_test::write_file(deep + "/disc0.pgm", "P5\n32 24\n65535\n" + samples);
+    // The second image's ground truth in colour: no labels.
+    image_handle colour = disc_image(1, true);
+    for (int p = 0; p < kWidth * kHeight; ++p)
+        colour->pixels[p] = colour->pixels[p] != 0 ? 200 + 100 * 256 : 0;
+    vx_test::capturing_stdout(
+        [&] { return writePNGRaw((deep + "/disc1.gt.png").c_str(), colour.get()); });
+
+    std::string printed;
+    vx_test::capturing_stdout(
+        [&] {
+            return r.CompareTreesGroundTruth(table.c_str(), 1, deep.c_str(), 0.5, "", nullptr,
+                                             nullptr, nullptr, nullptr, nullptr);
+        },
+        &printed);
+    EXPECT_NE(vx_test::lines_of(vx_test::read_file(table)).at(1).find("disc0.pgm; 1; 1; 1.0"),
+              std::string::npos);
+    std::vector<std::string> withoutGroundTruth;
+    vx_test::capturing_stdout(
+        [&] {
+            return r.CompareTreesGroundTruth(table.c_str(), 1, deep.c_str(), 0.5, "", "gt", nullptr,
+                                             nullptr, nullptr, nullptr, withoutGroundTruth);
+        },
+        &printed);
+    EXPECT_NE(printed.find("Ground truth " + deep +
+                           "/disc1.gt.png holds colours, not labels: a row of zeros\n"),
+              std::string::npos);
+    EXPECT_EQ(
+        withoutGroundTruth,
+        (std::vector<std::string>{"disc0.pgm", "disc1.pgm (colours, not labels)", "disc2.pgm"}));
+    EXPECT_NE(vx_test::lines_of(vx_test::read_file(table)).at(2).find("disc1.gt.png; 0; 0; 0.0"),
+              std::string::npos);
+}

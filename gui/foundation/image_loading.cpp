@@ -8,6 +8,8 @@
 
 #include "gui/foundation/detail/reader_messages.h"
 #include "imagecore/files/bg16.h"
+#include "imagecore/files/pgm.h"
+#include "imagecore/handles.h"
 
 QImage vx_picture_32(const QImage& picture)
 {
@@ -55,6 +57,26 @@ image* grey16_record(const QImage& picture)
     values->kind = IMAGE_GREY16;
     update_image_struct(values);
     return values;
+}
+
+// A picture of 16 bits a channel whose every pixel is grey (a 16-bit grey
+// PNG with alpha, or with a transparent grey): its greys as a new kind-4
+// record, alpha left out; null for a colour picture.
+image* grey64_record(const QImage& picture)
+{
+    image_handle values(create_image(picture.width(), picture.height(), 0));
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgba64*>(picture.constScanLine(y));
+        int* out = values->pixels + static_cast<size_t>(y) * static_cast<size_t>(picture.width());
+        for (int x = 0; x < picture.width(); ++x) {
+            if (row[x].red() != row[x].green() || row[x].red() != row[x].blue())
+                return nullptr;
+            out[x] = row[x].red();
+        }
+    }
+    values->kind = IMAGE_GREY16;
+    update_image_struct(values.get());
+    return values.release();
 }
 
 }  // namespace
@@ -126,17 +148,20 @@ QImage vx_read_picture(const QString& file, image** grey16, QString* failure)
 {
     *grey16 = nullptr;
     QImage picture = read_platform(file, failure);
-    // Qt's 32 bits would cut a 16-bit grey picture to 8 bits: its values are
+    // Qt's 32 bits would cut a 16-bit grey picture to 8 bits, and its reader
+    // cuts a 16-bit PGM already: their values (labels above 255, say) are
     // kept as a "16BG" file's are.
     image* values = nullptr;
-    if (picture.format() == QImage::Format_Grayscale16)
-        values = grey16_record(picture);
-    else if (!picture.isNull())
-        return vx_picture_32(picture);
-    else
+    if (picture.isNull())
         values = vx_read_16bg_file(file, failure);
+    else if (picture.format() == QImage::Format_Grayscale16)
+        values = grey16_record(picture);
+    else if (picture.format() == QImage::Format_RGBA64 || picture.format() == QImage::Format_RGBX64)
+        values = grey64_record(picture);
+    else if (picture.format() == QImage::Format_Grayscale8)
+        values = read_wide_pgm(QFile::encodeName(file).constData());
     if (values == nullptr)
-        return QImage();
+        return picture.isNull() ? QImage() : vx_picture_32(picture);
     picture = vx_picture_32(vx_grey16_picture(values));
     if (picture.isNull()) {
         delete_image(values);

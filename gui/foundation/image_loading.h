@@ -44,9 +44,9 @@ QImage vx_grey16_picture(const image* grey16);
 
 // Qt's readers, else "16BG"; the picture in 32 bits, null when neither
 // reads the file. For a "16BG" file and a 16-bit grey picture (a PNG of 16
-// bits, say) *grey16 receives the file's values as a new kind-4 record
-// (freed by the caller) and the picture shows them equalized; otherwise
-// *grey16 is null.
+// bits, also one whose alpha is left out, or a binary PGM of 16 bits)
+// *grey16 receives the file's values as a new kind-4 record (freed by the
+// caller) and the picture shows them equalized; otherwise *grey16 is null.
 QImage vx_read_picture(const QString& file, image** grey16, QString* failure = nullptr);
 
 // A new grey record of the file (freed by the caller), read as the display

@@ -159,10 +159,14 @@ void VxCompareLabeledRepositoryDialog::compare()
                                                     : labeledRepositoryFile);
         return;
     }
-    numberOfImages = repository->NumberOfImages();
     const QByteArray table = QFile::encodeName(resultFile);
     const QByteArray truth = QFile::encodeName(gtPath);
     const QByteArray tag = QFile::encodeName(gtTag);
+    if (!vx_compare_form::writesNoOwnFile(
+            repository->comparisonClash(table.constData(), truth.constData(),
+                                        vx_compare_form::textOrNull(tag), nullptr, nullptr)))
+        return;
+    numberOfImages = repository->NumberOfImages();
     int written = 0;
     std::vector<std::string> withoutGroundTruth;
     work([&] {

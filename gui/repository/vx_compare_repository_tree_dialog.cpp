@@ -210,7 +210,6 @@ void VxCompareRepositoryTreeDialog::compare()
         vx_compare_form::readError(repositoryFile);
         return;
     }
-    numberOfImages = repository.NumberOfImages();
     // Each field goes to the parameter of its meaning; an empty one as none.
     using vx_compare_form::textOrNull;
     const QByteArray table = QFile::encodeName(resultFile);
@@ -219,6 +218,11 @@ void VxCompareRepositoryTreeDialog::compare()
     const QByteArray truthTag = QFile::encodeName(gtTag);
     const QByteArray images = QFile::encodeName(resultPath);
     const QByteArray imagesTag = QFile::encodeName(resultTag);
+    if (!vx_compare_form::writesNoOwnFile(
+            repository.comparisonClash(table.constData(), truth.constData(), textOrNull(truthTag),
+                                       textOrNull(images), textOrNull(imagesTag))))
+        return;
+    numberOfImages = repository.NumberOfImages();
     int written = 0;
     std::vector<std::string> withoutGroundTruth;
     work([&] {

@@ -1,5 +1,6 @@
 #include "imagecore/files/pgm.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -48,38 +49,74 @@ bool write_header(checked_file& out, const char* magic, const image* img)
                                                     img->width, img->height) > 0);
 }
 
-}  // namespace
-
-pgm_status parse_pgm_p5(FILE* f, int** pixels, int* width, int* height)
+// The header of a binary PGM stream ("P5", width, height, maxval); the
+// stream is left at the first pixel byte.
+pgm_status read_pgm_p5_header(FILE* f, int* width, int* height, int* maxval)
 {
-    *pixels = nullptr;
     char magic[2];
     if (std::fread(magic, 1, 2, f) != 2 || magic[0] != 'P' || magic[1] != '5')
         return PGM_NOT_P5;
     const long w = read_header_number(f);
     const long h = read_header_number(f);
-    const long maxval = read_header_number(f);
-    if (w < 0 || h < 0 || maxval < 0)
+    const long top = read_header_number(f);
+    if (w < 0 || h < 0 || top < 0)
         return PGM_CORRUPT;
-    if (maxval >= 256)
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    *maxval = static_cast<int>(top);
+    return PGM_OK;
+}
+
+// Header and pixels of a "P5" stream whose maxval is at most `largest`;
+// samples above 255 take two bytes, the most significant first.
+pgm_status parse_p5(FILE* f, int largest, int** pixels, int* width, int* height, int* maxval)
+{
+    *pixels = nullptr;
+    int w = 0;
+    int h = 0;
+    int top = 0;
+    const pgm_status header = read_pgm_p5_header(f, &w, &h, &top);
+    if (header != PGM_OK)
+        return header;
+    if (top > largest)
         return PGM_MAXVAL;
     const long n = vx_pixel_count(w, h);
+    const long bytes = top > 255 ? 2 : 1;
     const long remaining = vx_remaining_bytes(f);
-    if (w == 0 || h == 0 || maxval == 0 || n < 0 || remaining < n)
+    if (w == 0 || h == 0 || top == 0 || n < 0 || remaining / bytes < n)
         return PGM_CORRUPT;
 
     auto* data = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(n)));
     if (data == nullptr)
         vx_out_of_memory(exit_code::out_of_memory, "Cannot alloc PGM pixel array of %ld pixels\n",
                          n);
-    if (read_1_byte_ints(f, data, static_cast<size_t>(n)) != static_cast<size_t>(n)) {
+    const size_t count = static_cast<size_t>(n);
+    if ((bytes == 1 ? read_1_byte_ints(f, data, count) : read_2_byte_ints(f, data, count)) !=
+        count) {
         std::free(data);
         return PGM_CORRUPT;
     }
+    if (bytes == 2)
+        for (size_t p = 0; p < count; ++p)
+            data[p] = (data[p] & 0xff) << 8 | data[p] >> 8;
     *pixels = data;
-    *width = static_cast<int>(w);
-    *height = static_cast<int>(h);
+    *width = w;
+    *height = h;
+    *maxval = top;
     return PGM_OK;
+}
+
+}  // namespace
+
+pgm_status parse_pgm_p5(FILE* f, int** pixels, int* width, int* height)
+{
+    int maxval = 0;
+    return parse_p5(f, 255, pixels, width, height, &maxval);
+}
+
+pgm_status parse_pgm_p5_wide(FILE* f, int** pixels, int* width, int* height, int* maxval)
+{
+    return parse_p5(f, 65535, pixels, width, height, maxval);
 }
 
 int read_pgm_p5(const char* path, int** pixels, int* width, int* height)
@@ -127,6 +164,33 @@ vx_image* read_vx_image_pgm_p5(const char* path)
     v->height = height;
     v->scales = scale;
     return v;
+}
+
+image* read_wide_pgm(const char* path)
+{
+    // Opened quietly: most files asked about are no such PGM, and the
+    // callers read them otherwise.
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr)
+        return nullptr;
+    int width = 0;
+    int height = 0;
+    int maxval = 0;
+    int* pixels = nullptr;
+    if (read_pgm_p5_header(f, &width, &height, &maxval) == PGM_OK && maxval > 255) {
+        std::rewind(f);
+        parse_pgm_p5_wide(f, &pixels, &width, &height, &maxval);
+    }
+    std::fclose(f);
+    if (pixels == nullptr)
+        return nullptr;
+    image* img = create_image(width, height, 0);
+    std::copy(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height),
+              img->pixels);
+    std::free(pixels);
+    img->kind = IMAGE_GREY16;
+    update_image_struct(img);
+    return img;
 }
 
 int write_pgm_p5(const char* path, const image* img)

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -139,6 +140,36 @@ TEST(Pgm, P5ReaderEndsOnMalformedFiles)
     EXPECT_VX_FATAL(read("P5\n99999999999 1\n255\n"), 19, "damaged or truncated");
     EXPECT_VX_FATAL(read("P5\n65536 65536\n255\n"), 19, "damaged or truncated");
     EXPECT_VX_FATAL(read("P5\n0 5\n255\n"), 19, "damaged or truncated");
+}
+
+TEST(Pgm, TheWideParserKeepsSixteenBitSamplesWholeAndEightBitOnesAsTheyAre)
+{
+    vx_test::TempDir dir;
+    const std::string path = dir.file("wide.pgm");
+    auto parse = [&](const std::string& content, std::vector<int>* values, int* maxval) {
+        vx_test::write_file(path, content);
+        FILE* f = std::fopen(path.c_str(), "rb");
+        int* pixels = nullptr;
+        int w = 0, h = 0;
+        const pgm_status status = parse_pgm_p5_wide(f, &pixels, &w, &h, maxval);
+        std::fclose(f);
+        if (pixels != nullptr)
+            values->assign(pixels, pixels + w * h);
+        std::free(pixels);
+        return status;
+    };
+    std::vector<int> values;
+    int maxval = 0;
+    // Most significant byte first: 256, 300, 65535.
+    EXPECT_EQ(parse("P5\n3 1\n65535\n" + bytes({1, 0, 1, 44, 255, 255}), &values, &maxval), PGM_OK);
+    EXPECT_EQ(values, (std::vector<int>{256, 300, 65535}));
+    EXPECT_EQ(maxval, 65535);
+    EXPECT_EQ(parse("P5\n2 1\n255\n" + bytes({7, 255}), &values, &maxval), PGM_OK);
+    EXPECT_EQ(values, (std::vector<int>{7, 255}));
+    EXPECT_EQ(maxval, 255);
+    // Two bytes a sample: three bytes do not hold two pixels.
+    EXPECT_EQ(parse("P5\n2 1\n300\n" + bytes({1, 0, 1}), &values, &maxval), PGM_CORRUPT);
+    EXPECT_EQ(parse("P5\n1 1\n65536\n" + bytes({1, 0, 0}), &values, &maxval), PGM_MAXVAL);
 }
 
 TEST(Pgm, P3WritesPaletteColoursOnOneLine)

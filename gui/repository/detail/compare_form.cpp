@@ -63,6 +63,19 @@ bool fieldsGiven(std::initializer_list<Field> fields)
     return true;
 }
 
+bool writesNoOwnFile(const ComparisonClash& clash)
+{
+    if (clash.file.empty())
+        return true;
+    const QString field = clash.table
+                              ? QStringLiteral("\"Quantitative Result\"")
+                              : QStringLiteral("\"Result Images Path\" or \"Result Images Tag\"");
+    vx_message(QStringLiteral("Nothing compared"),
+               QFile::decodeName(clash.text().c_str()) +
+                   "\nNothing was compared or written: choose another " + field + ".");
+    return false;
+}
+
 void readError(const QString& file)
 {
     vx_message(QStringLiteral("!!Read Error!!"), "Unable to read file\n" + file);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/repository/vx_repository.h"
 #include "automation/repository/write_failures.h"
 
 class QBoxLayout;
@@ -43,6 +44,11 @@ struct Field {
 // True when every field holds text; otherwise a pop-up names the first
 // empty one.
 bool fieldsGiven(std::initializer_list<Field> fields);
+
+// True when the comparison writes none of the repository's own files;
+// otherwise the "Nothing compared" pop-up names the clash and the field to
+// change.
+bool writesNoOwnFile(const ComparisonClash& clash);
 
 // The "!!Read Error!!" pop-up naming a file that could not be read.
 void readError(const QString& file);

@@ -242,6 +242,96 @@ TEST_F(CompareRepositoryTreeDialog, ImagesWithoutGroundTruthAreNamedInOnePopUp)
     EXPECT_EQ(lines_of(read_file(table)).size(), 15u);
 }
 
+TEST_F(CompareDialogTest, AResultOverAPictureOrGroundTruthIsRefusedAndNothingIsWritten)
+{
+    compared_repository r(2, true);
+    std::vector<std::string> before;
+    for (const std::string& name : r.d.names)
+        before.push_back(read_file(r.d.images + "/" + name));
+    const std::string table = r.d.dir.file("t.csv"), link = r.d.dir.file("pictures");
+    std::filesystem::create_directory_symlink(r.d.images, link);
+    const QString images =
+        q("\nNothing was compared or written: choose another \"Result Images "
+          "Path\" or \"Result Images Tag\".");
+    auto trees = [&](const std::string& out, const std::string& tag) {
+        auto* dialog = new VxCompareRepositoryTreeDialog(&paths, nullptr, "Compare");
+        fill(dialog, {{"Repository to Compare", r.vxr},
+                      {"Path to Ground Truth to Compare", r.truth},
+                      {"Ground Truth Tag", "gt"},
+                      {"Comparison Result File", table},
+                      {"Path to Result", out},
+                      {"Result Tag", tag}});
+        return refusal(dialog);
+    };
+    // The images folder without a tag: the best-match images would replace
+    // the pictures. A link and "./" name the same folder.
+    EXPECT_EQ(trees(r.d.images, ""),
+              q("The result image\n" + r.d.images + "/img0.pgm\nis a picture of the repository.") +
+                  images);
+    EXPECT_EQ(trees(link + "/./", ""),
+              q("The result image\n" + link + "/.//img0.pgm\nis the picture\n" + r.d.images +
+                "/img0.pgm\nof the repository.") +
+                  images);
+    EXPECT_EQ(trees(r.truth, "gt"),
+              q("The result image\n" + r.truth + "/img0.gt.png\nis the ground truth of img0.pgm.") +
+                  images);
+    // The labelled comparison writes its table only.
+    auto* labeled = new VxCompareLabeledRepositoryDialog(&paths, nullptr, "Compare");
+    const std::string picture = r.d.images + "/img1.pgm";
+    fill(labeled, {{"Labled Repository to Compare", r.vxq},
+                   {"Path to Ground Truth to Compare", r.truth},
+                   {"Ground Truth Tag", "gt"},
+                   {"Comparison Result File", picture}});
+    EXPECT_EQ(refusal(labeled),
+              q("The result table\n" + picture +
+                "\nis a picture of the repository.\nNothing was compared or written: choose "
+                "another \"Quantitative Result\"."));
+
+    // The pictures as they were, and nothing beside them.
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(read_file(r.d.images + "/" + r.d.names[i]), before[i]);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(r.d.images),
+                            std::filesystem::directory_iterator()),
+              2);
+    EXPECT_FALSE(std::filesystem::exists(table));
+}
+
+TEST_F(CompareDialogTest, ASixteenBitGroundTruthKeepsItsLabelAbove255)
+{
+    compared_repository r(2, true);
+    // Each ground-truth region labelled 256 instead of 1, in a PNG of 16 bits.
+    for (const char* stem : {"img0", "img1"}) {
+        const QString file = q(r.truth + "/" + stem + ".gt.png");
+        const QImage grey(file);
+        QImage deep(grey.size(), QImage::Format_Grayscale16);
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                reinterpret_cast<quint16*>(deep.scanLine(y))[x] = qGray(grey.pixel(x, y)) * 256;
+        ASSERT_TRUE(deep.save(file));
+    }
+    const std::string trees = r.d.dir.file("trees.csv"), labels = r.d.dir.file("labels.csv");
+    auto* dialog = new VxCompareRepositoryTreeDialog(&paths, nullptr, "Compare");
+    fill(dialog, {{"Repository to Compare", r.vxr},
+                  {"Path to Ground Truth to Compare", r.truth},
+                  {"Ground Truth Tag", "gt"},
+                  {"Quality", "0.5"},
+                  {"Comparison Result File", trees}});
+    compare(dialog);
+    auto* labeled = new VxCompareLabeledRepositoryDialog(&paths, nullptr, "Compare");
+    fill(labeled, {{"Labled Repository to Compare", r.vxq},
+                   {"Path to Ground Truth to Compare", r.truth},
+                   {"Ground Truth Tag", "gt"},
+                   {"Comparison Result File", labels}});
+    compare(labeled);
+    vx_gui_test::flush_deferred_deletes();
+    EXPECT_TRUE(dialogs().requests().empty());
+    EXPECT_EQ(lines_of(read_file(trees)).at(1),
+              r.d.trees + "//img0.4.bright.tree; " + r.truth +
+                  "/img0.gt.png; 1; 1; 1.000000; 0.000000;0.000000; 0.500000;");
+    EXPECT_EQ(lines_of(read_file(labels)).at(1),
+              "img0.gt.png; 1; 1; 0; 1.000000; 1.000000; 1; 1; 0 ");
+}
+
 using CompareLabeledRepositoryDialog = CompareDialogTest;
 
 TEST_F(CompareLabeledRepositoryDialog, LabelsEqualToTheGroundTruthHavePrecisionAndRecallOne)

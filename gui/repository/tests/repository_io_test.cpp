@@ -106,6 +106,41 @@ TEST(QTVxRepositoryReading, KeepsColoursAsWordsOrGivesTheirGreyAndNullForWhatNoR
     EXPECT_TRUE(dialogs().requests().empty());
 }
 
+TEST(QTVxRepositoryReading, SixteenBitGreyPicturesKeepEveryValue)
+{
+    vx_test::TempDir dir;
+    auto r = empty_repository();
+    // 256, 300 and 65535 in a binary PGM (most significant byte first), in a
+    // grey PNG with alpha, and in a PNG whose channels differ.
+    const char pgm[] = "P5\n3 1\n65535\n\1\0\1\x2C\xFF\xFF";
+    vx_test::write_file(dir.file("deep.pgm"), std::string(pgm, sizeof pgm - 1));
+    QImage alpha(3, 1, QImage::Format_RGBA64);
+    QImage colour(3, 1, QImage::Format_RGBA64);
+    const int values[] = {256, 300, 65535};
+    for (int x = 0; x < 3; ++x) {
+        const auto v = static_cast<quint16>(values[x]);
+        alpha.setPixelColor(x, 0, QColor::fromRgba64(v, v, v, 40000));
+        colour.setPixelColor(x, 0, QColor::fromRgba64(v, 0, 0));
+    }
+    repository_io_test::save(alpha, dir.file("alpha.png"));
+    repository_io_test::save(colour, dir.file("colour.png"));
+    for (const char* name : {"deep.pgm", "alpha.png"})
+        for (const bool grey : {false, true}) {
+            const vx_image_handle read(grey ? r->ReadImageGrey(dir.file(name).c_str())
+                                            : r->ReadImage(dir.file(name).c_str()));
+            ASSERT_NE(read, nullptr) << name;
+            EXPECT_EQ(read->scales[0].kind, IMAGE_GREY16) << name;
+            EXPECT_EQ(std::vector<int>(read->scales[0].pixels, read->scales[0].pixels + 3),
+                      std::vector<int>(values, values + 3))
+                << name;
+        }
+    // Colours of 16 bits stay colours, in the display's words.
+    const vx_image_handle read(r->ReadImage(dir.file("colour.png").c_str()));
+    ASSERT_NE(read, nullptr);
+    EXPECT_NE(read->scales[0].kind, IMAGE_GREY16);
+    EXPECT_EQ(read->scales[0].pixels[2], 0xFF0000);
+}
+
 TEST(QTVxRepositoryWriting, AsksForAFormatOnlyWhenTheExtensionIsNoWritableFormat)
 {
     vx_test::TempDir dir;
