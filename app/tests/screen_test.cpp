@@ -1,8 +1,10 @@
 // The windows of a large photograph on a real screen (run under Xvfb with a
 // window manager, on the screen CMake gives it) with the program's 14-point
 // font: every window lies on the screen with its frame, and every control
-// named here can be scrolled into its window's view there. Screenshots of
-// "Create RAVAZ" and "Analyse Image" go to screenshots/screen_<window>.png.
+// named here can be scrolled into its window's view there; "Analyse Image"
+// shows all of its controls without scrolling, beside a picture of any size.
+// Screenshots of "Create RAVAZ" and "Analyse Image" go to
+// screenshots/screen_<window>.png.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,12 +27,15 @@
 #include "app/font_rule.h"
 #include "gui/analysis/vx_analyse_contour_fds.h"
 #include "gui/analysis/vx_analyse_control.h"
+#include "gui/analysis/vx_analyse_main_dialog.h"
 #include "gui/analysis/vx_analyse_scales.h"
 #include "gui/analysis/vx_new_project_dialog.h"
 #include "gui/foundation/qimage_frame.h"
 #include "gui/foundation/sofm/vx_gui_som.h"
 #include "gui/foundation/tests/sofm_test_support.h"
+#include "gui/foundation/vx_base_paths.h"
 #include "gui/shell/vx_main_window.h"
+#include "imagecore/image.h"
 #include "testsupport/gui/gui_test.h"
 #include "testsupport/vx_test.h"
 
@@ -43,12 +48,12 @@ constexpr int photo_width = 2000;
 constexpr int photo_height = 1500;
 
 // A grey photograph of coins: a shaded plate with bright discs on it.
-QImage coins_photograph()
+QImage coins_photograph(QSize size = QSize(photo_width, photo_height))
 {
-    QImage photo(photo_width, photo_height, QImage::Format_Grayscale8);
-    for (int y = 0; y < photo_height; ++y) {
+    QImage photo(size, QImage::Format_Grayscale8);
+    for (int y = 0; y < size.height(); ++y) {
         uchar* row = photo.scanLine(y);
-        for (int x = 0; x < photo_width; ++x) {
+        for (int x = 0; x < size.width(); ++x) {
             const int cx = x % 250 - 125;
             const int cy = y % 250 - 125;
             const bool coin = cx * cx + cy * cy < 70 * 70;
@@ -109,6 +114,42 @@ void expect_reachable(QWidget* window, const char* name)
     const QRect at(control->mapToGlobal(QPoint(0, 0)), control->size());
     EXPECT_TRUE(view.contains(at)) << name;
     EXPECT_TRUE(free_area(window).contains(at)) << name;
+}
+
+// The part of the screen where the control shows without scrolling: the
+// screen's free area, the window and the view of every scroll area it lies in.
+QRect visible_part(const QWidget* control)
+{
+    QWidget* window = control->window();
+    QRect visible = free_area(window) & window->geometry();
+    for (QWidget* up = control->parentWidget(); up != window; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up))
+            visible &= QRect(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+    return visible;
+}
+
+// The window's buttons, name fields and editors, and the names of those
+// that do not lie whole in the part of the screen where they show.
+struct ControlsInView {
+    int count = 0;
+    QStringList outside;
+};
+
+ControlsInView controls_in_view(QWidget* window)
+{
+    ControlsInView controls;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        const bool counted = qobject_cast<QPushButton*>(control) != nullptr ||
+                             qobject_cast<QLineEdit*>(control) != nullptr ||
+                             qobject_cast<QPlainTextEdit*>(control) != nullptr;
+        if (!counted || !control->isVisibleTo(window))
+            continue;
+        ++controls.count;
+        const QRect at(control->mapToGlobal(QPoint(0, 0)), control->size());
+        if (!visible_part(control).contains(at))
+            controls.outside << control->objectName() + " " + control->property("text").toString();
+    }
+    return controls;
 }
 
 QWidget* window_named(const QString& name)
@@ -250,6 +291,54 @@ TEST_F(RealScreen, TheWindowsOfALargePhotographKeepTheirControlsOnTheScreen)
             expect_on_screen(widget);
     printed_by([this] { window->rules_howto(); });
     expect_on_screen(window_named("Rules HOWTO"));
+}
+
+TEST_F(RealScreen, AnalyseImageShowsEveryControlBesideAPictureOfAnySize)
+{
+    const QString here = vx_gui_test::q(dir.path().string());
+    VxBasePaths paths(here, here + "/Attributes.rule", QString(), here, here, nullptr,
+                      "Global Base Paths", 0);
+    // In a folder whose long name is shown in the window too.
+    const std::string folder = dir.file(std::string(150, 'f'));
+    std::filesystem::create_directory(folder);
+    // The window is laid out for its picture alone: the trees, which would
+    // take gigabytes for the largest, are not computed.
+    for (const QSize size : {QSize(384, 303), QSize(1000, 800), QSize(6000, 4000)}) {
+        const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        SCOPED_TRACE(name);
+        const QImage picture = coins_photograph(size);
+        const std::string file = folder + "/" + name + ".png";
+        ASSERT_TRUE(picture.save(vx_gui_test::q(file)));
+        auto* control = vx_test::capturing_stdout([&] {
+            return new vx_analyse_control(file.c_str(), 2, 2, "vx_analyse_control for test", 3,
+                                          nullptr);
+        });
+        // In grey, as the new-project dialog hands it on.
+        printed_by([control] {
+            control->pdisplay()->convertGreyEuclidean();
+            control->update_image(create_copy_image(control->pdisplay()->get_t_image()));
+        });
+        QPointer<QWidget> analysis = vx_test::capturing_stdout([&] {
+            return new vx_analyse_main_dialog(&paths, control, nullptr, "Analyse Image", 0);
+        });
+        printed_by([&] { analysis->show(); });
+        expect_on_screen(analysis);
+
+        const ControlsInView controls = controls_in_view(analysis);
+        EXPECT_EQ(controls.count, 38);
+        EXPECT_EQ(controls.outside, QStringList());
+        // The picture at 100 %, its top left corner in view.
+        qimage_frame* display = control->pdisplay();
+        EXPECT_EQ(display->size(), size);
+        const QPoint corner = display->mapToGlobal(QPoint(0, 0));
+        EXPECT_TRUE(visible_part(display).contains(QRect(corner, QSize(100, 100))));
+        if (size.width() > 1000)
+            shoot(analysis, "analyse_image_large", picture, "Apply Bright Query");
+        printed_by([&] {
+            delete analysis;
+            vx_gui_test::flush_deferred_deletes();
+        });
+    }
 }
 
 TEST_F(RealScreen, TheRepositoryDialogsAndTheTrainerLieOnTheScreen)

@@ -3,6 +3,7 @@
 #include "gui/analysis/vx_analyse_main_dialog.h"
 
 #include <QFile>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +18,6 @@
 #include "gui/foundation/dialog_service.h"
 #include "gui/foundation/forms/form_widgets.h"
 #include "gui/foundation/qimage_frame.h"
-#include "gui/foundation/screen_fit.h"
 #include "gui/foundation/vx_base_paths.h"
 #include "gui/foundation/vx_edit_dialog.h"
 #include "gui/foundation/vx_message_popup.h"
@@ -36,9 +36,12 @@ QString file_text(const char* name)
     return QFile::decodeName(name);
 }
 
+const int gap_size = 10;
+
 void add_gap(QBoxLayout* layout)
 {
-    layout->addSpacerItem(new QSpacerItem(10, 10, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    layout->addSpacerItem(
+        new QSpacerItem(gap_size, gap_size, QSizePolicy::Fixed, QSizePolicy::Fixed));
 }
 
 }  // namespace
@@ -67,16 +70,42 @@ vx_analyse_main_dialog::~vx_analyse_main_dialog() = default;
 
 void vx_analyse_main_dialog::makeLayout()
 {
-    auto* box = new QVBoxLayout(vx_scrolled_content(this));
+    // Only the picture scrolls, in its own area: the rows of controls above
+    // and below it and the columns beside it stay in view whatever the size
+    // of the picture.
+    auto* box = new QVBoxLayout(this);
     box->setSizeConstraint(QLayout::SetMinimumSize);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    // 1. The image.
+    addImageRows(box);
+    addTreeRows(box);
+    add_gap(box);
+    auto* row = new QHBoxLayout;
+    box->addLayout(row);
+    addToolColumn(row);
+    addDisplay(row);
+    addExportButtons(row);
+    add_gap(box);
+    row = new QHBoxLayout;
+    box->addLayout(row);
+    addQueryColumn(row, true);
+    addQueryColumn(row, false);
+
+    // Every change of the selection ends in a redraw.
+    connect(control.get(), &vx_analyse_control::displayVxAnalyseControl, this,
+            &vx_analyse_main_dialog::showSelectedCounts);
+    showSelectedCounts();
+}
+
+void vx_analyse_main_dialog::addImageRows(QBoxLayout* box)
+{
     processingLabel = new QLabel("Processing: " + file_text(control->imagename()), this);
     processingLabel->setObjectName(QStringLiteral("Processing"));
+    // A long path is cut rather than widen the window past the screen; the
+    // title holds it whole.
+    processingLabel->setMinimumWidth(1);
     box->addWidget(processingLabel);
 
-    // 2. The scale counts.
     auto* row = new QHBoxLayout;
     box->addLayout(row);
     row->addWidget(new QLabel("Bright Scales: " + QString::number(control->oscales()), this));
@@ -86,9 +115,11 @@ void vx_analyse_main_dialog::makeLayout()
     // Quit stays beside the counts however wide a picture makes the window.
     row->addStretch();
     connect(quit, &QPushButton::clicked, this, &vx_analyse_main_dialog::quit_analyse);
+}
 
-    // 3. The tree files.
-    row = new QHBoxLayout;
+void vx_analyse_main_dialog::addTreeRows(QBoxLayout* box)
+{
+    auto* row = new QHBoxLayout;
     box->addLayout(row);
     brightTreeField = new QLineEdit(file_text(control->openingtreename()), this);
     brightTreeField->setObjectName(QStringLiteral("Bright Tree Name"));
@@ -114,7 +145,6 @@ void vx_analyse_main_dialog::makeLayout()
     connect(writeDark, &QPushButton::clicked, this,
             &vx_analyse_main_dialog::write_closing_tree_dialog);
 
-    // 4.-5. The scale browsers.
     row = new QHBoxLayout;
     box->addLayout(row);
     QPushButton* browseBright = vx_form::fixedButton("Browse Bright", this, "Browse Bright");
@@ -124,11 +154,10 @@ void vx_analyse_main_dialog::makeLayout()
     row->addStretch();
     connect(browseBright, &QPushButton::clicked, this, &vx_analyse_main_dialog::analyse_bright);
     connect(browseDark, &QPushButton::clicked, this, &vx_analyse_main_dialog::analyse_dark);
-    add_gap(box);
+}
 
-    // 6. Tools, the display, exports.
-    row = new QHBoxLayout;
-    box->addLayout(row);
+void vx_analyse_main_dialog::addToolColumn(QBoxLayout* row)
+{
     auto* tools = new QVBoxLayout;
     row->addLayout(tools);
     const struct {
@@ -149,90 +178,94 @@ void vx_analyse_main_dialog::makeLayout()
     tools->addWidget(modeButton);
     tools->addStretch();
     connect(modeButton, &QPushButton::clicked, this, &vx_analyse_main_dialog::switch_display_mode);
+}
 
+void vx_analyse_main_dialog::addDisplay(QBoxLayout* row)
+{
     qimage_frame* display = control->init_display(this);
     display->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     display->setResizeStep(20);
     display->setDisplayMode(1);
     display->setZoomOnWheel(true);
-    vx_form::addFrameColumn(row, display, this);
+    vx_form::addScrolledFrameColumn(row, display, this);
+}
 
-    auto* exports = new QVBoxLayout;
+void vx_analyse_main_dialog::addExportButtons(QBoxLayout* row)
+{
+    // The bright exports beside the dark ones and those of both beneath: in
+    // one column they would make the window taller than a laptop's screen.
+    auto* exports = new QGridLayout;
     row->addLayout(exports);
+    const int gapRow = 4;
+    const int bothRow = 5;
     const struct {
         const char* text;
         void (vx_analyse_main_dialog::*slot)();
-        bool gapAfter;
+        int row;
+        int column;
     } exportButtons[] = {
-        {"Export Bright Table", &vx_analyse_main_dialog::write_bright_objects_table_dialog, false},
-        {"Export Bright Regions", &vx_analyse_main_dialog::write_bright_regions, false},
-        {"Edit Bright Selection", &vx_analyse_main_dialog::edit_bright_selection, false},
-        {"Bright Blobs", &vx_analyse_main_dialog::show_bright_blobs, true},
-        {"Export Regions", &vx_analyse_main_dialog::write_dual_regions_dialog, false},
-        {"Export wo Gaps", &vx_analyse_main_dialog::write_dual_closed_regions_dialog, true},
-        {"Export Dark Table", &vx_analyse_main_dialog::write_dark_objects_table_dialog, false},
-        {"Export Dark Regions", &vx_analyse_main_dialog::write_dark_regions, false},
-        {"Edit Dark Selection", &vx_analyse_main_dialog::edit_dark_selection, false},
-        {"Dark Blobs", &vx_analyse_main_dialog::show_dark_blobs, true},
+        {"Export Bright Table", &vx_analyse_main_dialog::write_bright_objects_table_dialog, 0, 0},
+        {"Export Bright Regions", &vx_analyse_main_dialog::write_bright_regions, 1, 0},
+        {"Edit Bright Selection", &vx_analyse_main_dialog::edit_bright_selection, 2, 0},
+        {"Bright Blobs", &vx_analyse_main_dialog::show_bright_blobs, 3, 0},
+        {"Export Regions", &vx_analyse_main_dialog::write_dual_regions_dialog, bothRow, 0},
+        {"Export wo Gaps", &vx_analyse_main_dialog::write_dual_closed_regions_dialog, bothRow, 1},
+        {"Export Dark Table", &vx_analyse_main_dialog::write_dark_objects_table_dialog, 0, 1},
+        {"Export Dark Regions", &vx_analyse_main_dialog::write_dark_regions, 1, 1},
+        {"Edit Dark Selection", &vx_analyse_main_dialog::edit_dark_selection, 2, 1},
+        {"Dark Blobs", &vx_analyse_main_dialog::show_dark_blobs, 3, 1},
     };
     for (const auto& entry : exportButtons) {
         QPushButton* made = vx_form::fixedButton(entry.text, this, entry.text);
-        exports->addWidget(made);
+        exports->addWidget(made, entry.row, entry.column);
         connect(made, &QPushButton::clicked, this, entry.slot);
-        if (entry.gapAfter)
-            add_gap(exports);
     }
-    add_gap(box);
+    exports->setRowMinimumHeight(gapRow, gap_size);
+    // A gap below, then the room to spare.
+    exports->setRowMinimumHeight(bothRow + 1, gap_size);
+    exports->setRowStretch(bothRow + 1, 1);
+}
 
-    // 8. The two query columns.
-    row = new QHBoxLayout;
-    box->addLayout(row);
-    const auto queryColumn = [&](bool bright) {
-        auto* column = new QVBoxLayout;
-        row->addLayout(column);
-        auto* label = new QLabel(
-            bright ? QStringLiteral("Bright Objects Query") : QStringLiteral("Dark Objects Query"),
-            this);
-        column->addWidget(label);
-        auto* buttons = new QHBoxLayout;
-        column->addLayout(buttons);
-        QPushButton* apply = vx_form::fixedButton("Apply Query", this,
-                                             bright ? "Apply Bright Query" : "Apply Dark Query");
-        QPushButton* clear =
-            vx_form::fixedButton("Clear", this, bright ? "Clear Bright Query" : "Clear Dark Query");
-        buttons->addWidget(apply);
-        buttons->addWidget(clear);
-        auto* selected = new QLabel(this);
-        selected->setObjectName(bright ? QStringLiteral("Bright Selected Regions")
-                                       : QStringLiteral("Dark Selected Regions"));
-        buttons->addWidget(selected);
-        buttons->addStretch();
-        column->addWidget(new QLabel(bright ? QStringLiteral("Bright Objects Query Rule")
-                                            : QStringLiteral("Dark Objects Query Rule"),
-                                     this));
-        auto* editor = new VxEditDialog(
-            sharedPaths, file_text(bright ? control->brightrulesname() : control->darkrulesname()),
-            this, bright ? "Bright Rule Edit" : "Dark Rule Edit", 0);
-        column->addWidget(editor);
-        connect(apply, &QPushButton::clicked, this,
-                bright ? &vx_analyse_main_dialog::apply_bright_objects_rule
-                       : &vx_analyse_main_dialog::apply_dark_objects_rule);
-        connect(clear, &QPushButton::clicked, this,
-                bright ? &vx_analyse_main_dialog::clear_bright_objects
-                       : &vx_analyse_main_dialog::clear_dark_objects);
-        connect(editor, &VxEditDialog::changedFile, this,
-                bright ? &vx_analyse_main_dialog::set_load_bright_object_rule
-                       : &vx_analyse_main_dialog::set_load_dark_object_rule);
-        (bright ? brightQueryLabel : darkQueryLabel) = label;
-        (bright ? brightSelectedLabel : darkSelectedLabel) = selected;
-        (bright ? brightRuleEditor : darkRuleEditor) = editor;
-    };
-    queryColumn(true);
-    queryColumn(false);
-    // Every change of the selection ends in a redraw.
-    connect(control.get(), &vx_analyse_control::displayVxAnalyseControl, this,
-            &vx_analyse_main_dialog::showSelectedCounts);
-    showSelectedCounts();
+void vx_analyse_main_dialog::addQueryColumn(QBoxLayout* row, bool bright)
+{
+    auto* column = new QVBoxLayout;
+    row->addLayout(column);
+    auto* label = new QLabel(
+        bright ? QStringLiteral("Bright Objects Query") : QStringLiteral("Dark Objects Query"),
+        this);
+    column->addWidget(label);
+    auto* buttons = new QHBoxLayout;
+    column->addLayout(buttons);
+    QPushButton* apply = vx_form::fixedButton("Apply Query", this,
+                                              bright ? "Apply Bright Query" : "Apply Dark Query");
+    QPushButton* clear =
+        vx_form::fixedButton("Clear", this, bright ? "Clear Bright Query" : "Clear Dark Query");
+    buttons->addWidget(apply);
+    buttons->addWidget(clear);
+    auto* selected = new QLabel(this);
+    selected->setObjectName(bright ? QStringLiteral("Bright Selected Regions")
+                                   : QStringLiteral("Dark Selected Regions"));
+    buttons->addWidget(selected);
+    buttons->addStretch();
+    column->addWidget(new QLabel(bright ? QStringLiteral("Bright Objects Query Rule")
+                                        : QStringLiteral("Dark Objects Query Rule"),
+                                 this));
+    auto* editor = new VxEditDialog(
+        sharedPaths, file_text(bright ? control->brightrulesname() : control->darkrulesname()),
+        this, bright ? "Bright Rule Edit" : "Dark Rule Edit", 0);
+    column->addWidget(editor);
+    connect(apply, &QPushButton::clicked, this,
+            bright ? &vx_analyse_main_dialog::apply_bright_objects_rule
+                   : &vx_analyse_main_dialog::apply_dark_objects_rule);
+    connect(clear, &QPushButton::clicked, this,
+            bright ? &vx_analyse_main_dialog::clear_bright_objects
+                   : &vx_analyse_main_dialog::clear_dark_objects);
+    connect(editor, &VxEditDialog::changedFile, this,
+            bright ? &vx_analyse_main_dialog::set_load_bright_object_rule
+                   : &vx_analyse_main_dialog::set_load_dark_object_rule);
+    (bright ? brightQueryLabel : darkQueryLabel) = label;
+    (bright ? brightSelectedLabel : darkSelectedLabel) = selected;
+    (bright ? brightRuleEditor : darkRuleEditor) = editor;
 }
 
 void vx_analyse_main_dialog::showSelectedCounts()

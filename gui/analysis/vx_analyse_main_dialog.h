@@ -23,6 +23,7 @@
 #include "gui/foundation/open_work.h"
 #include "gui/foundation/vx_base_dialog.h"
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -139,7 +140,23 @@ public slots:
     void write_dark_blob_dialog();
 
 private:
+    // The window's rows, top to bottom, each built by one step below.
     void makeLayout();
+    // The image's name; its scale counts and "Quit".
+    void addImageRows(QBoxLayout* box);
+    // The tree-name fields with their "Write" buttons; the scale browsers'
+    // buttons.
+    void addTreeRows(QBoxLayout* box);
+    // Left of the display: project, sketches, result image, display mode.
+    void addToolColumn(QBoxLayout* row);
+    // The controller's display frame, scrolled in an area of its own, with
+    // its zoom buttons beside it and its coordinate readout below it.
+    void addDisplay(QBoxLayout* row);
+    // Right of the display: tables, region images, selections, blobs.
+    void addExportButtons(QBoxLayout* row);
+    // One polarity's query: its label, "Apply Query", "Clear", the count of
+    // its selected regions and its rule editor.
+    void addQueryColumn(QBoxLayout* row, bool bright);
     // The image name's stem and extension, from its file part.
     QString imageStem() const;
     QString imageExtension() const;

@@ -10,6 +10,8 @@
 namespace {
 
 const QString scroll_area_name = QStringLiteral("Window Scroll Area");
+// A scrolled part leaves the window's controls where they are.
+const QString part_area_name = QStringLiteral("Part Scroll Area");
 const QString fit_name = QStringLiteral("Screen Fit");
 
 // A scroll area that asks for room for its whole content: QScrollArea's own
@@ -146,19 +148,12 @@ ScreenFit* fit_of(QWidget* window)
     return fit != nullptr ? fit : new ScreenFit(window);
 }
 
-}  // namespace
-
-QWidget* vx_scrolled_content(QWidget* window)
-{
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return vx_scrolled_part(window, layout);
-}
-
-QWidget* vx_scrolled_part(QWidget* window, QBoxLayout* layout)
+// A frameless scroll area named `name` around a new content widget, next
+// in `layout`; the window is fitted with it. Returns the content widget.
+QWidget* scrolled(QWidget* window, QBoxLayout* layout, const QString& name)
 {
     auto* area = new ContentScrollArea(window);
-    area->setObjectName(scroll_area_name);
+    area->setObjectName(name);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     // The controls keep the focus; the area scrolls to the one that has it.
@@ -169,6 +164,20 @@ QWidget* vx_scrolled_part(QWidget* window, QBoxLayout* layout)
     layout->addWidget(area);
     fit_of(window)->watch(area);
     return content;
+}
+
+}  // namespace
+
+QWidget* vx_scrolled_content(QWidget* window)
+{
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return scrolled(window, layout, scroll_area_name);
+}
+
+QWidget* vx_scrolled_part(QWidget* window, QBoxLayout* layout)
+{
+    return scrolled(window, layout, part_area_name);
 }
 
 QWidget* vx_window_content(QWidget* window)

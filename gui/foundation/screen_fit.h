@@ -21,9 +21,10 @@ class QWidget;
 // there; widgets added to that layout become its children.
 QWidget* vx_scrolled_content(QWidget* window);
 
-// The same for a window whose own `layout` (already set on it) also holds
-// controls that stay in view beside the scrolled part: the scroll area goes
-// next into `layout`.
+// The same for a window whose own layout also holds controls that stay in
+// view beside the scrolled part: the scroll area goes next into `layout`,
+// which is the window's layout or lies in it. The window's controls stay its
+// children, where vx_window_content finds them.
 QWidget* vx_scrolled_part(QWidget* window, QBoxLayout* layout);
 
 // The content widget vx_scrolled_content made for `window`, or the window

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/screen_fit.h"
 
 namespace vx_form {
 
@@ -78,6 +79,17 @@ void addFrameColumn(QBoxLayout* row, qimage_frame* frame, QWidget* parent, const
         column->addWidget(line);
     }
     column->addStretch();
+}
+
+void addScrolledFrameColumn(QBoxLayout* row, qimage_frame* frame, QWidget* window)
+{
+    row->addWidget(frame->initResizeVButtons(window));
+    auto* column = new QVBoxLayout;
+    row->addLayout(column);
+    auto* picture = new QVBoxLayout(vx_scrolled_part(window, column));
+    picture->setContentsMargins(0, 0, 0, 0);
+    picture->addWidget(frame, 0, Qt::AlignLeft | Qt::AlignTop);
+    column->addWidget(frame->initCoordinateLabel(window));
 }
 
 QPlainTextEdit* textView(const char* name, QWidget* parent)

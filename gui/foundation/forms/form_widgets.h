@@ -55,6 +55,13 @@ QAction* addMenuEntry(QMenu* menu, const char* text, const QKeySequence& shortcu
 void addFrameColumn(QBoxLayout* row, qimage_frame* frame, QWidget* parent,
                     const QString& hint = QString());
 
+// Adds to `row` the frame's zoom buttons and a column of the frame, in a
+// scroll area of its own in `window` (vx_scrolled_part), above its
+// coordinate readout. Of a picture larger than the room the window leaves it
+// only the picture scrolls; the zoom buttons, the readout and what else lies
+// in the window stay in view.
+void addScrolledFrameColumn(QBoxLayout* row, qimage_frame* frame, QWidget* window);
+
 // A read-only text view with this object name.
 QPlainTextEdit* textView(const char* name, QWidget* parent);
 
