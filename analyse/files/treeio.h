@@ -23,6 +23,8 @@
 #include "analyse/analyse_export.h"
 #include "analyse/trees/region_types.h"
 
+class checked_file;
+
 // Binary element-set tree, version 2. Sets every node's file_index to its
 // breadth-first number and elemset_offset to the start of its pixel run.
 ANALYSE_EXPORT int write_elemset_region_tree(region_tree* tree, const char* path);
@@ -31,6 +33,10 @@ ANALYSE_EXPORT int write_elemset_region_tree(region_tree* tree, const char* path
 // of a failure (EINVAL for a tree whose pixels are not nested runs), 0 when
 // the file is in place.
 ANALYSE_EXPORT int try_write_elemset_region_tree(region_tree* tree, const char* path, int* error);
+// The same into a file being written, for a tree that replaces its older
+// file only together with other files (imagecore/files/checked_files.h).
+// False once a write to the file failed; never ends the process.
+ANALYSE_EXPORT bool write_elemset_region_tree(region_tree* tree, checked_file& out);
 // Reads the magic: "RTHRG" version 1, "RTHR2" version 2.
 ANALYSE_EXPORT region_tree* load_elemset_region_tree(const char* path);
 // Reads header, element set, the 0x0A byte and the node records after the

@@ -19,8 +19,41 @@ constexpr char kMagicV2[] = "RTHR2";
 constexpr int kMagicLength = 5;
 constexpr const char* kNoSet = "Could not alloc memory for Node while Reading from File ";
 
-// Writes the element-set tree with either header; `write_header` gets the
-// file, the region count and the element-set size. `fatal`: a target whose
+// The element set of the tree: every node's pixels one run (generate_elemset).
+// False, after a message, when the tree's pixels are no such runs.
+bool element_set(region_tree* tree, const char* path, std::vector<int>& set)
+{
+    const long npixels = vx_pixel_count(tree->width, tree->height);
+    set.assign(static_cast<size_t>(npixels > 0 ? npixels : 0), 0);
+    std::vector<int> seen(set.size(), 0);
+    int count = 0;
+    if (npixels >= 0 &&
+        generate_elemset(tree->root, set.data(), &count, seen.data(), static_cast<int>(npixels)) &&
+        count == npixels)
+        return true;
+    vx_report("Could not write Region tree %s\n", path);
+    return false;
+}
+
+// The header (`write_header` gets the file, the region count and the
+// element-set size), the element set and the node records into the open
+// file; false once a write failed.
+template <class Header>
+bool write_elemset_records(region_tree* tree, const std::vector<int>& set, checked_file& out,
+                           Header write_header)
+{
+    const std::vector<tregionnode*> order = breadth_first(tree->root);
+    FILE* f = out.stream();
+    out.record(write_header(f, static_cast<int>(order.size()), static_cast<int>(set.size())));
+    out.record(put_ints(f, set.data(), set.size()));
+    out.record(std::fputc('\n', f) != EOF);
+    for (size_t k = 0; k < order.size() && out.error() == 0; ++k)
+        out.record(write_elemset_region_node(order[k], f, static_cast<int>(k),
+                                             list_size(order[k]->sons)) == 1);
+    return out.error() == 0;
+}
+
+// Writes the element-set tree with either header. `fatal`: a target whose
 // temporary file cannot be created ends the process. *error (when given)
 // receives the errno value of a failure, 0 when the file is in place.
 template <class Header>
@@ -29,31 +62,22 @@ int write_elemset_file(region_tree* tree, const char* path, Header write_header,
 {
     if (error != nullptr)
         *error = EINVAL;
-    const std::vector<tregionnode*> order = breadth_first(tree->root);
-    const long npixels = vx_pixel_count(tree->width, tree->height);
-    std::vector<int> set(static_cast<size_t>(npixels > 0 ? npixels : 0));
-    std::vector<int> seen(set.size(), 0);
-    int count = 0;
-    if (npixels < 0 ||
-        !generate_elemset(tree->root, set.data(), &count, seen.data(), static_cast<int>(npixels)) ||
-        count != npixels) {
-        vx_report("Could not write Region tree %s\n", path);
+    std::vector<int> set;
+    if (!element_set(tree, path, set))
         return 0;
-    }
     checked_file out(path, "wb");
-    if (tree_output_opened(out, fatal)) {
-        FILE* f = out.stream();
-        out.record(write_header(f, static_cast<int>(order.size()), count));
-        out.record(put_ints(f, set.data(), set.size()));
-        out.record(std::fputc('\n', f) != EOF);
-        for (size_t k = 0; k < order.size() && out.error() == 0; ++k)
-            out.record(write_elemset_region_node(order[k], f, static_cast<int>(k),
-                                                 list_size(order[k]->sons)) == 1);
-    }
+    if (tree_output_opened(out, fatal))
+        write_elemset_records(tree, set, out, write_header);
     const bool written = out.close();
     if (error != nullptr)
         *error = out.error();
     return written ? 1 : 0;
+}
+
+bool write_binary_header(FILE* f, const region_tree* tree, int regions, int entries)
+{
+    const int header[5] = {regions, tree->width, tree->height, tree->scales, entries};
+    return std::fwrite(kMagicV2, 1, kMagicLength, f) == kMagicLength && put_ints(f, header, 5);
 }
 
 bool write_text_header(FILE* f, const region_tree* tree, int regions, int entries)
@@ -70,9 +94,7 @@ int write_binary_tree(region_tree* tree, const char* path, bool fatal, int* erro
     return write_elemset_file(
         tree, path,
         [tree](FILE* f, int regions, int entries) {
-            const int header[5] = {regions, tree->width, tree->height, tree->scales, entries};
-            return std::fwrite(kMagicV2, 1, kMagicLength, f) == kMagicLength &&
-                   put_ints(f, header, 5);
+            return write_binary_header(f, tree, regions, entries);
         },
         fatal, error);
 }
@@ -171,6 +193,19 @@ int write_elemset_region_tree(region_tree* tree, const char* path)
 int try_write_elemset_region_tree(region_tree* tree, const char* path, int* error)
 {
     return write_binary_tree(tree, path, false, error);
+}
+
+bool write_elemset_region_tree(region_tree* tree, checked_file& out)
+{
+    std::vector<int> set;
+    if (!element_set(tree, out.path().c_str(), set)) {
+        errno = EINVAL;
+        return out.record(false);
+    }
+    return out.is_open() &&
+           write_elemset_records(tree, set, out, [tree](FILE* f, int regions, int entries) {
+               return write_binary_header(f, tree, regions, entries);
+           });
 }
 
 int write_elemset_region_tree_ascii(region_tree* tree, const char* path)

@@ -85,12 +85,24 @@ int fio_writeTreeTableByNodelist(const char* file, const char* image_name, regio
 int fio_writeEntireTreeTable(const char* file, region_tree* tree, vx_image* grey,
                              const char* update_rule, const char* image_name, int polarity)
 {
+    checked_file out(file, "w");
+    return fio_writeEntireTreeTable(out, tree, grey, update_rule, image_name, polarity) &&
+                   out.close()
+               ? 1
+               : 0;
+}
+
+bool fio_writeEntireTreeTable(checked_file& out, region_tree* tree, vx_image* grey,
+                              const char* update_rule, const char* image_name, int polarity)
+{
     if (va_update_region_tree(grey != nullptr ? get_scale(grey, 0) : nullptr, tree, update_rule,
                               polarity) == 0) {
-        vx_report("Could not compute the attributes for %s\n", text_or_empty(file));
-        return 0;
+        vx_report("Could not compute the attributes for %s\n", out.path().c_str());
+        out.discard();
+        return false;
     }
-    return write_table(file, image_name, tree);
+    return fio_writeTreeTableHeader(out, tree) &&
+           fio_writeTreeTableByNodeArray(out, image_name, tree->nodes, tree->regions);
 }
 
 int fio_writeEntireTreeTable_csv(const char* file, const char* image_name, region_tree* tree)

@@ -35,6 +35,12 @@ ANALYSE_EXPORT int fio_writeTreeTableByNodelist(const char* file, const char* im
 ANALYSE_EXPORT int fio_writeEntireTreeTable(const char* file, region_tree* tree, vx_image* grey,
                                             const char* update_rule, const char* image_name,
                                             int polarity);
+// The same into a file being written (for a table that replaces its older
+// file only together with other files); false once the attributes could not
+// be computed, the file then given up, or a write failed.
+ANALYSE_EXPORT bool fio_writeEntireTreeTable(checked_file& out, region_tree* tree, vx_image* grey,
+                                             const char* update_rule, const char* image_name,
+                                             int polarity);
 // Rebuilds the tree's node array by file index, then writes header and rows.
 ANALYSE_EXPORT int fio_writeEntireTreeTable_csv(const char* file, const char* image_name,
                                                 region_tree* tree);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <system_error>
 
+#include "automation/detail/real_paths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -130,7 +132,10 @@ std::string located(const std::string& name, const std::string& folder)
 
 bool in_project_folder(const std::string& name, const std::string& project)
 {
-    return !inside(name, folder_of(project)).empty();
+    // Where the files really are: a name in the folder may lead out of it
+    // through a link, and one outside may lead into it.
+    const std::string folder = folder_of(project);
+    return !name.empty() && !folder.empty() && !inside(real_path(name), real_path(folder)).empty();
 }
 
 std::string project_file_text(const vx_project_names& names, const std::string& file)

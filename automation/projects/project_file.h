@@ -15,7 +15,8 @@
 // working folder. Other names are stored as absolute ones.
 
 // Whether the file `name` (absolute, or relative to the working folder)
-// lies in the folder of the project file `project` or below it.
+// really lies in the folder of the project file `project` or below it:
+// links followed, a name that does not exist yet by its real folder.
 AUTOMATION_EXPORT bool in_project_folder(const std::string& name, const std::string& project);
 
 // The text of the project file `project`: the nine lines in order, each name

@@ -41,4 +41,27 @@ TEST(ProjectFile, EveryNameItReadsIsWrittenSoThatItReadsBack)
     EXPECT_EQ(names.brightRule, dir.file("x"));
 }
 
+TEST(ProjectFile, AFileIsInTheProjectsFolderWhereItReallyIs)
+{
+    namespace fs = std::filesystem;
+    const vx_test::TempDir dir;
+    fs::create_directories(dir.file("proj/sub"));
+    fs::create_directory(dir.file("elsewhere"));
+    fs::create_directory_symlink(dir.file("elsewhere"), dir.file("proj/lnk"));
+    fs::create_directory_symlink(dir.file("proj"), dir.file("into"));
+    vx_test::write_file(dir.file("elsewhere/o.bright.tree"), "tree");
+    fs::create_symlink(dir.file("elsewhere/o.bright.tree"), dir.file("proj/linked.tree"));
+    const std::string project = dir.file("proj/p.vxp");
+
+    for (const char* inside : {"proj/p.bright.tree", "proj/sub/new.tree", "into/p.bright.tree",
+                               "into/sub/../p.dark.tree"})
+        EXPECT_TRUE(in_project_folder(dir.file(inside), project)) << inside;
+    for (const char* outside : {"proj/lnk/o.bright.tree", "proj/lnk/new.tree", "proj/linked.tree",
+                                "proj/../elsewhere/o.bright.tree", "proj/lnk/../x.tree"})
+        EXPECT_FALSE(in_project_folder(dir.file(outside), project)) << outside;
+    // The project's folder reached through a link.
+    EXPECT_TRUE(in_project_folder(dir.file("proj/p.bright.tree"), dir.file("into/p.vxp")));
+    EXPECT_FALSE(in_project_folder(dir.file("proj/lnk/o.bright.tree"), dir.file("into/p.vxp")));
+}
+
 }  // namespace

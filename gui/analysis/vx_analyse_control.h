@@ -19,7 +19,10 @@
 // contour files are empty. Operations that index an image by a tree's pixel
 // positions do nothing when that image's size is not the tree's.
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <string>
@@ -220,13 +223,16 @@ public:
     // region "<k>, <length>, " and "(<x>, <y>) " per outer contour pixel.
     bool write_bright_result_contours();
     bool write_dark_result_contours();
-    // The project file, both tree files and their attribute tables
-    // ("<tree name>.csv"). Nothing is written when a target cannot be
-    // created or there are no trees (a pop-up tells). The project file is
-    // written last, so a write that fails (the pop-up names the file) leaves
-    // an old project file whole. The trees keep their labels, selection and
+    // Files written with a project (name and bytes), such as its rules.
+    using TextFiles = QList<QPair<QString, QByteArray>>;
+    // The project file, both tree files, their attribute tables
+    // ("<tree name>.csv") and the texts. Nothing is written when a target
+    // cannot be created or there are no trees (a pop-up tells). Every file
+    // is written before any replaces an older one, the project file last; a
+    // write that fails (the pop-up names the file) leaves every older file
+    // whole and no new one. The trees keep their labels, selection and
     // attribute values.
-    bool writeProject(const char* file);
+    bool writeProject(const char* file, const TextFiles& texts = {});
 
 public slots:
     bool updaterule(const char* name) { return setUpdateRule(name); }
@@ -360,9 +366,9 @@ private:
     void drawBlobs(::image* dest, region_tree* tree, tregionnode** active);
     bool writeTable(const QString& file, region_tree* tree, tregionnode** active, int size);
     bool writeContours(const std::string& file, region_tree* tree, tregionnode** active, int size);
-    // The trees, their tables, then the project; the file that could not
-    // be written, empty when all were.
-    QString writeProjectFiles(const QString& file);
+    // The trees, their tables, the texts, then the project; the file that
+    // could not be written, empty when all were.
+    QString writeProjectFiles(const QString& file, const TextFiles& texts);
 
     vx_project_names names;
     int brightScales = 2;

@@ -13,6 +13,7 @@
 #include "gui/foundation/text_files.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "imagecore/files/checked_file.h"
+#include "imagecore/files/checked_files.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ bool vx_analyse_control::write_dark_result_contours()
     return writeContours(names.darkResults, darkTree, closenodelist(), darkListSize);
 }
 
-bool vx_analyse_control::writeProject(const char* file)
+bool vx_analyse_control::writeProject(const char* file, const TextFiles& texts)
 {
     const QString project = QFile::decodeName(file);
     if (refusedWhileBusy("writeProject"))
@@ -99,53 +100,52 @@ bool vx_analyse_control::writeProject(const char* file)
         return false;
     }
     // Nothing is written unless every file can be.
-    const QStringList targets = {
-        project, file_text(names.openingTree), file_text(names.closingTree),
-        file_text(table_name(names.openingTree)), file_text(table_name(names.closingTree))};
+    QStringList targets = {project, file_text(names.openingTree), file_text(names.closingTree),
+                           file_text(table_name(names.openingTree)),
+                           file_text(table_name(names.closingTree))};
+    for (const auto& text : texts)
+        targets << text.first;
     for (const QString& target : targets)
         if (!vx_creatable(target)) {
             vx_write_error(target);
             return false;
         }
-    const QString failed = writeProjectFiles(project);
+    const QString failed = writeProjectFiles(project, texts);
     if (!failed.isEmpty())
         vx_write_error(failed);
     return failed.isEmpty();
 }
 
-QString vx_analyse_control::writeProjectFiles(const QString& project)
+QString vx_analyse_control::writeProjectFiles(const QString& project, const TextFiles& texts)
 {
     // The writers number the trees by their file order.
     const vx_kept_labels brightLabels(brightTree);
     const vx_kept_labels darkLabels(darkTree);
 
-    // 1. Both trees.
-    QString failed;
-    if (try_write_elemset_region_tree(brightTree, names.openingTree.c_str(), nullptr) != 1)
-        failed = file_text(names.openingTree);
-    else if (try_write_elemset_region_tree(darkTree, names.closingTree.c_str(), nullptr) != 1)
-        failed = file_text(names.closingTree);
+    // Every file is written to a temporary one first, and they replace the
+    // older ones only together, the project file last: the folder holds the
+    // whole older project or the whole new one. The tables compute the
+    // attributes with their own volume references.
+    checked_files files;
+    const vx_image_handle grey(init_vximage_from_single_image(working, 1, 0));
+    const std::string file = QFile::encodeName(project).toStdString();
+    bool written = write_elemset_region_tree(brightTree, files.open(names.openingTree, "wb")) &&
+                   write_elemset_region_tree(darkTree, files.open(names.closingTree, "wb")) &&
+                   fio_writeEntireTreeTable(files.open(table_name(names.openingTree), "w"),
+                                            brightTree, grey.get(), updaterule(), imagename(), 2) &&
+                   fio_writeEntireTreeTable(files.open(table_name(names.closingTree), "w"),
+                                            darkTree, grey.get(), updaterule(), imagename(), 1);
+    for (int k = 0; written && k < texts.size(); ++k)
+        written =
+            files.open(QFile::encodeName(texts[k].first).toStdString(), "wb")
+                .write(texts[k].second.constData(), static_cast<size_t>(texts[k].second.size()));
+    if (written)
+        files.open(file, "wb").write(project_file_text(names, file));
+    // After a failure the commit gives every file up and names the one that
+    // failed.
+    const QString failed = files.commit() ? QString() : file_text(files.failed());
 
-    // 2. The attribute tables, which compute the attributes with their own
-    //    volume references.
-    if (failed.isEmpty()) {
-        const vx_image_handle grey(init_vximage_from_single_image(working, 1, 0));
-        if (fio_writeEntireTreeTable(table_name(names.openingTree).c_str(), brightTree, grey.get(),
-                                     updaterule(), imagename(), 2) != 1)
-            failed = file_text(table_name(names.openingTree));
-        else if (fio_writeEntireTreeTable(table_name(names.closingTree).c_str(), darkTree,
-                                          grey.get(), updaterule(), imagename(), 1) != 1)
-            failed = file_text(table_name(names.closingTree));
-    }
-
-    // 3. The project file last: an old one stays whole unless everything it
-    //    names was written.
-    if (failed.isEmpty() &&
-        !vx_write_text_file(project, QByteArray::fromStdString(project_file_text(
-                                         names, QFile::encodeName(project).toStdString()))))
-        failed = project;
-
-    // 4. Labels, node arrays (the selection is indexed by label) and the
+    // Labels, node arrays (the selection is indexed by label) and the
     //    attributes the analysis works with are given back.
     brightLabels.restore();
     darkLabels.restore();

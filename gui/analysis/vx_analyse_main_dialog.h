@@ -20,6 +20,7 @@
 #include <QString>
 #include <memory>
 
+#include "gui/analysis/vx_analyse_control.h"
 #include "gui/foundation/open_work.h"
 #include "gui/foundation/vx_base_dialog.h"
 
@@ -31,7 +32,6 @@ class VxBasePaths;
 class VxDrawRegion;
 class VxEditDialog;
 class qimage_frame;
-class vx_analyse_control;
 class vx_analyse_scales;
 struct region_tree;
 
@@ -113,8 +113,9 @@ public slots:
     // ("<stem>.bright.tree", "<stem>.dark.tree" beside it), and the
     // tree-name fields follow; so does a rule editor on the default rule
     // file of the working folder, whose text is written beside the project
-    // as "<stem>.bright.rule" / "<stem>.dark.rule" first. A rule that cannot
-    // be written stops it (a pop-up tells).
+    // as "<stem>.bright.rule" / "<stem>.dark.rule" with it, and which holds
+    // that file once all are written. A file that cannot be written leaves
+    // every older one whole and no new one (a pop-up tells).
     void writeProject();
     // The polarity's sketch tool, made on first use, with the active regions
     // as its sketch.
@@ -180,9 +181,10 @@ private:
     // The editor's text written to the file, which becomes the editor's
     // and so the rule; false after the pop-up when it cannot be written.
     bool keepRuleIn(VxEditDialog* editor, QString file);
-    // keepRuleIn(file) while the editor is on `defaultName` of the working
-    // folder; true otherwise.
-    bool ownRule(VxEditDialog* editor, const char* defaultName, const QString& file);
+    // While the editor is on `defaultName` of the working folder, `file`,
+    // under which its text (added to `texts`) is to be written; else empty.
+    static QString ownRule(const VxEditDialog* editor, const char* defaultName, const QString& file,
+                           vx_analyse_control::TextFiles* texts);
     // The field becomes `name` while it holds `defaultName` or a file
     // outside the folder of `project`.
     void ownTreeName(QLineEdit* field, const char* defaultName, const QString& name,

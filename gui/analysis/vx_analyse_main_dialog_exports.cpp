@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <string>
 
 #include "automation/projects/project_file.h"
 #include "filter/polarity.h"
@@ -14,6 +15,7 @@
 #include "gui/foundation/qimage_frame.h"
 #include "gui/foundation/screen_fit.h"
 #include "gui/foundation/vx_base_paths.h"
+#include "gui/foundation/vx_edit_dialog.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "imagecore/handles.h"
 #include "imagecore/report.h"
@@ -177,11 +179,28 @@ void vx_analyse_main_dialog::writeProject()
         return;
     }
     // Rules under the default names are every analysis' of this working
-    // folder: the editors' rules go beside the project.
-    if (!ownRule(brightRuleEditor, vx_default_bright_rule, stem + ".bright.rule") ||
-        !ownRule(darkRuleEditor, vx_default_dark_rule, stem + ".dark.rule"))
+    // folder: the editors' rules go beside the project, written with it.
+    const std::string keptBright = control->brightrulesname();
+    const std::string keptDark = control->darkrulesname();
+    vx_analyse_control::TextFiles rules;
+    const QString brightRule =
+        ownRule(brightRuleEditor, vx_default_bright_rule, stem + ".bright.rule", &rules);
+    const QString darkRule =
+        ownRule(darkRuleEditor, vx_default_dark_rule, stem + ".dark.rule", &rules);
+    if (!brightRule.isEmpty())
+        control->brightrulesname(file_bytes(brightRule).constData());
+    if (!darkRule.isEmpty())
+        control->darkrulesname(file_bytes(darkRule).constData());
+    if (!control->writeProject(file_bytes(file).constData(), rules)) {
+        control->brightrulesname(keptBright.c_str());
+        control->darkrulesname(keptDark.c_str());
         return;
-    control->writeProject(file_bytes(file).constData());
+    }
+    // Read back, the rules written become the editors' and the rules.
+    for (auto [editor, rule] :
+         {qMakePair(brightRuleEditor, brightRule), qMakePair(darkRuleEditor, darkRule)})
+        if (!rule.isEmpty())
+            editor->readText(rule);
 }
 
 // ---- the selection ----

@@ -145,14 +145,15 @@ void vx_analyse_main_dialog::saveRuleAs(VxEditDialog* editor, const char* curren
         keepRuleIn(editor, file);
 }
 
-bool vx_analyse_main_dialog::ownRule(VxEditDialog* editor, const char* defaultName,
-                                     const QString& file)
+QString vx_analyse_main_dialog::ownRule(const VxEditDialog* editor, const char* defaultName,
+                                        const QString& file, vx_analyse_control::TextFiles* texts)
 {
     const QString current = QDir::cleanPath(QFileInfo(editor->File()).absoluteFilePath());
     if (current !=
         QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromLatin1(defaultName))))
-        return true;
-    return keepRuleIn(editor, file);
+        return QString();
+    texts->append(qMakePair(file, editor->text().toLatin1()));
+    return file;
 }
 
 void vx_analyse_main_dialog::write_bright_object_rule_dialog()

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "imagecore/files/detail/temporaries.h"
 #include "imagecore/files/vxfopen.h"
 #include "imagecore/report.h"
 #include "imagecore/text/c_locale.h"
@@ -56,7 +57,8 @@ FILE* open_temporary(const std::string& file, const std::string& mode, std::stri
     namespace fs = std::filesystem;
     static std::atomic<unsigned> serial{0};
     const fs::path folder = fs::path(file).parent_path();
-    const std::string stem = ".vx" + std::to_string(::getpid()) + "-";
+    remove_stale_temporaries(folder.string());
+    const std::string stem = temporary_stem();
     // A name is taken only when nothing has it; one left over by an earlier
     // process of the same number is passed over.
     for (int tries = 0; tries < 100; ++tries) {
@@ -142,7 +144,7 @@ bool checked_file::flush()
     return record(file_ != nullptr && std::fflush(file_) == 0);
 }
 
-bool checked_file::close()
+bool checked_file::finish()
 {
     if (file_ == nullptr)
         return false;
@@ -157,26 +159,48 @@ bool checked_file::close()
     if (temporary_.empty()) {
         if (error_ != 0 && start_ >= 0 && ::truncate(path_.c_str(), start_) != 0)
             vx_report("Could not restore file %s\n", path_.c_str());
-    } else if (error_ == 0 && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        fail(last_error());
+    } else if (error_ != 0) {
+        remove_temporary();
+    } else {
+        finished_ = true;
     }
-    if (error_ == 0)
+    return error_ == 0;
+}
+
+bool checked_file::commit()
+{
+    if (temporary_.empty() || error_ != 0)
+        return error_ == 0;
+    if (!finished_)
+        return false;
+    finished_ = false;
+    if (std::rename(temporary_.c_str(), target_.c_str()) == 0)
         return true;
-    if (!temporary_.empty())
-        std::remove(temporary_.c_str());
+    fail(last_error());
+    remove_temporary();
     return false;
 }
 
 void checked_file::discard()
 {
+    if (finished_) {
+        finished_ = false;
+        remove_temporary();
+    }
     if (file_ == nullptr)
         return;
     std::fclose(file_);
     file_ = nullptr;
     if (!temporary_.empty())
-        std::remove(temporary_.c_str());
+        remove_temporary();
     else if (start_ >= 0 && ::truncate(path_.c_str(), start_) != 0)
         vx_report("Could not restore file %s\n", path_.c_str());
+}
+
+void checked_file::remove_temporary()
+{
+    if (!temporary_.empty())
+        std::remove(temporary_.c_str());
 }
 
 std::string checked_file::reason() const

@@ -16,6 +16,14 @@
 // that is neither a plain file nor a folder (a device such as /dev/null, a
 // pipe) is written in place.
 //
+// Files that must replace their older ones together are staged: each is
+// finished under its temporary name, and only once all of them are written
+// is each committed (checked_files below).
+//
+// Writing into a folder first removes temporary files there that a writer
+// of this kind left behind when its process ended before it could (killed),
+// once they are a few minutes old; those of a running process stay.
+//
 // Mode "a" or "ab" appends in place; when a write fails the file is cut back
 // to what it held before, so that no half-written row stays behind.
 //
@@ -49,10 +57,18 @@ public:
     bool flush();
     // Closes the file and, when replacing, renames it into place; false when
     // it was never opened or any write, the close or the rename failed.
-    bool close();
+    bool close() { return finish() && commit(); }
+    // The two halves of close(): finish() closes the file, which, when
+    // replacing, stays under its temporary name (removed again when anything
+    // failed); commit() renames it into place. A finished file that is never
+    // committed is removed when the object goes.
+    bool finish();
+    bool commit();
     // Gives the file up; the target stays as it was.
     void discard();
 
+    // The path as given.
+    const std::string& path() const { return path_; }
     // The errno value of the first failure, 0 while there is none.
     int error() const { return error_; }
     // Its text in the C locale ("No space left on device"), empty while
@@ -64,10 +80,13 @@ public:
 private:
     // Keeps the first failure and reports it.
     void fail(int error);
+    // Removes the temporary file, if there is one.
+    void remove_temporary();
 
     std::string path_;       // as given, for the messages
     std::string target_;     // the file replaced: path_ with its links followed
     std::string temporary_;  // empty when appending or writing in place
+    bool finished_ = false;  // closed under the temporary name, not yet committed
     FILE* file_ = nullptr;
     long start_ = -1;  // size of an appended file when it was opened, -1 unknown
     int error_ = 0;

@@ -1,13 +1,17 @@
 #include "imagecore/files/checked_file.h"
+#include "imagecore/files/checked_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "testsupport/full_disk.h"
 #include "testsupport/vx_test.h"
@@ -129,6 +133,88 @@ TEST(CheckedFile, APipeOrADeviceIsWrittenInPlace)
     EXPECT_EQ(::read(reader, got, sizeof got), 7);
     ::close(reader);
     EXPECT_TRUE(std::filesystem::is_fifo(pipe)) << "no plain file in its place";
+}
+
+TEST(CheckedFiles, ASetReplacesItsOlderFilesOnlyOnceEveryOneIsWritten)
+{
+    vx_test::TempDir dir;
+    write_file(dir.file("a.txt"), "older a");
+    write_file(dir.file("b.txt"), "older b");
+    {
+        checked_files set;
+        const vx_test::FileSizeLimit limit(50);
+        bool written[3] = {};
+        bool committed = true;
+        vx_test::printed_by([&] {
+            written[0] = set.open(dir.file("a.txt"), "w").write("newer a");
+            written[1] = set.open(dir.file("b.txt"), "w").write(std::string(100, 'b'));
+            written[2] = set.open(dir.file("c.txt"), "w").write("new c");
+            committed = set.commit();
+        });
+        EXPECT_TRUE(written[0] && written[2]);
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(set.failed(), dir.file("b.txt"));
+    }
+    EXPECT_EQ(read_file(dir.file("a.txt")), "older a");
+    EXPECT_EQ(read_file(dir.file("b.txt")), "older b");
+    EXPECT_EQ(entries(dir.path()), 2) << "no new file, no temporary file";
+
+    // Finished but not committed: the older file stays, the temporary goes
+    // with the object.
+    {
+        checked_file alone(dir.file("a.txt").c_str(), "w");
+        ASSERT_TRUE(alone.write("newer a") && alone.finish());
+        EXPECT_EQ(read_file(dir.file("a.txt")), "older a");
+    }
+    EXPECT_EQ(entries(dir.path()), 2);
+
+    checked_files set;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        set.open(dir.file(name), "w").write(std::string("new ") + name);
+    EXPECT_TRUE(set.commit());
+    EXPECT_EQ(set.failed(), "");
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        EXPECT_EQ(read_file(dir.file(name)), std::string("new ") + name);
+    EXPECT_EQ(entries(dir.path()), 3);
+}
+
+TEST(CheckedFile, TemporariesOfWritesThatEndedGoOnceTheyAreOldAndNothingElse)
+{
+    namespace fs = std::filesystem;
+    vx_test::TempDir dir;
+    // A process number that no process has any more.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(getpid());
+
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+    const auto make = [&](const std::string& name, bool aged) {
+        write_file(dir.file(name), "left");
+        if (aged)
+            fs::last_write_time(dir.file(name), old);
+    };
+    make(".vx" + dead + "-0", true);
+    make(".vx" + dead + "-1", false);
+    make(".vx" + alive + "-57", true);
+    make(".vx1-0", true);
+    make(".vx" + dead + "-2.bak", true);
+    make(".vx-3", true);
+    make("vx" + dead + "-4", true);
+    fs::create_directory(dir.path() / (".vx" + dead + "-5"));
+    fs::last_write_time(dir.path() / (".vx" + dead + "-5"), old);
+
+    checked_file out(dir.file("table.csv").c_str(), "w");
+    ASSERT_TRUE(out.write("rows") && out.close());
+    EXPECT_FALSE(fs::exists(dir.file(".vx" + dead + "-0")));
+    for (const std::string& kept :
+         {".vx" + dead + "-1", ".vx" + alive + "-57", std::string(".vx1-0"),
+          ".vx" + dead + "-2.bak", std::string(".vx-3"), "vx" + dead + "-4", ".vx" + dead + "-5"})
+        EXPECT_TRUE(fs::exists(dir.file(kept))) << kept;
+    EXPECT_EQ(entries(dir.path()), 8);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "gui/analysis/tests/main_dialog_test_support.h"
 #include "gui/foundation/vx_edit_dialog.h"
+#include "testsupport/full_disk.h"
 #include "testsupport/gui/gui_test.h"
 
 using namespace analysis_test;
@@ -112,38 +113,96 @@ TEST_F(MainDialogTest, WriteVxpOfAProjectNamingTreesOutsideItsFolderChangesNothi
 {
     std::filesystem::create_directories(file("home/x"));
     std::filesystem::create_directory(file("proj"));
-    // Trees of the picture that another project left outside the folder.
+    // Trees of the picture that another project left outside the folder,
+    // named as they are, through ".." and through a link into that folder.
     open(square_on_black(), "proj/page.png");
     dialogs().answer(qfile("home/x/orig.vxp"));
     press("Write VXP");
     delete dialog;
-    write(file("proj/p.vxp"), "BrightTree: " + file("home/x/orig.bright.tree") +
-                                  "\nDarkTree: ../home/x/orig.dark.tree\n"
-                                  "Resultname: r.png\nImagename: page.png\n"
-                                  "Brightrule: b.rule\nDarkrule: d.rule\n"
-                                  "Brightresults: b.contours\nDarkresults: d.contours\n"
-                                  "Attributes: " +
-                                  file("Attributes.rule") + "\n");
+    std::filesystem::create_directory_symlink(file("home/x"), file("proj/lnk"));
     const auto outside = files_below(file("home"));
+    for (const std::string& trees :
+         {"BrightTree: " + file("home/x/orig.bright.tree") + "\nDarkTree: ../home/x/orig.dark.tree",
+          std::string("BrightTree: lnk/orig.bright.tree\nDarkTree: lnk/orig.dark.tree")}) {
+        write(file("proj/p.vxp"), trees +
+                                      "\nResultname: r.png\nImagename: page.png\n"
+                                      "Brightrule: b.rule\nDarkrule: d.rule\n"
+                                      "Brightresults: b.contours\nDarkresults: d.contours\n"
+                                      "Attributes: " +
+                                      file("Attributes.rule") + "\n");
 
-    // They are read, but written beside the project under its name.
-    auto loaded = load(file("proj/p.vxp"));
-    ASSERT_TRUE(loaded->loaded()) << loaded->loadFailure().toStdString();
-    control = loaded.get();
-    dialog = vx_test::capturing_stdout([&] {
-        return new vx_analyse_main_dialog(shared.get(), loaded.release(), nullptr, "Analyse Image",
-                                          0);
-    });
+        // They are read, but written beside the project under its name.
+        auto loaded = load(file("proj/p.vxp"));
+        ASSERT_TRUE(loaded->loaded()) << loaded->loadFailure().toStdString();
+        control = loaded.get();
+        delete dialog;
+        dialog = vx_test::capturing_stdout([&] {
+            return new vx_analyse_main_dialog(shared.get(), loaded.release(), nullptr,
+                                              "Analyse Image", 0);
+        });
+        dialogs().answer(qfile("proj/p.vxp"));
+        press("Write VXP");
+        EXPECT_EQ(files_below(file("home")), outside) << trees;
+        const auto lines = vx_test::lines_of(vx_test::read_file(file("proj/p.vxp")));
+        ASSERT_EQ(lines.size(), 9u);
+        EXPECT_EQ(lines[0], "BrightTree: p.bright.tree");
+        EXPECT_EQ(lines[1], "DarkTree: p.dark.tree");
+        EXPECT_EQ(child<QLineEdit>("Dark Tree Name")->text(), qfile("proj/p.dark.tree"));
+        for (const char* written : {"p.bright.tree", "p.dark.tree.csv"})
+            EXPECT_TRUE(std::filesystem::exists(file("proj/") + written)) << written;
+        std::filesystem::remove(file("proj/p.bright.tree"));
+    }
+}
+
+// Write VXP on a disk that takes the first file of the project but not a
+// later one.
+TEST_F(MainDialogTest, WriteVxpThatFailsLeavesTheOlderProjectWholeOrNothingNew)
+{
+    std::filesystem::create_directory(file("proj"));
+    std::filesystem::create_directory(file("empty"));
+    open(square_on_black(), "proj/page.png");
     dialogs().answer(qfile("proj/p.vxp"));
     press("Write VXP");
-    EXPECT_EQ(files_below(file("home")), outside);
-    const auto lines = vx_test::lines_of(vx_test::read_file(file("proj/p.vxp")));
-    ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[0], "BrightTree: p.bright.tree");
-    EXPECT_EQ(lines[1], "DarkTree: p.dark.tree");
-    EXPECT_EQ(child<QLineEdit>("Dark Tree Name")->text(), qfile("proj/p.dark.tree"));
-    for (const char* written : {"p.bright.tree", "p.dark.tree.csv"})
-        EXPECT_TRUE(std::filesystem::exists(file("proj/") + written)) << written;
+    delete dialog;
+    const auto older = files_below(file("proj"));
+    ASSERT_EQ(older.size(), 8u) << "page, project, two trees, two tables, two rules";
+
+    // Many regions of a picture with a long name: tables larger than trees.
+    std::vector<rect> squares;
+    for (int k = 0; k < 40; ++k)
+        squares.push_back({1 + 6 * (k % 8), 1 + 6 * (k / 8), 4, 4, 60 + (37 * k) % 190});
+    open(picture(48, 32, squares), std::string(200, 'o') + ".png");
+    // Its files under the default names tell their sizes: the first file
+    // written fits, the first larger one fails.
+    vx_test::printed_by([&] { ASSERT_TRUE(control->writeProject(file("sizes.vxp").c_str())); });
+    const auto first = std::filesystem::file_size(file("corvella.bright.tree"));
+    std::string failing;
+    for (const char* later : {".dark.tree", ".bright.tree.csv", ".dark.tree.csv"})
+        if (failing.empty() && std::filesystem::file_size(file("corvella") + later) > first)
+            failing = later;
+    ASSERT_FALSE(failing.empty());
+    for (const char* folder : {"proj", "empty"}) {
+        dialogs().clear();
+        dialogs().answer(qfile(folder + std::string("/p.vxp")));
+        dialogs().press("Acknowlege");
+        {
+            const vx_test::FileSizeLimit full(first);
+            press("Write VXP");
+        }
+        std::vector<QString> popUps;
+        for (const VxDialogRequest& request : dialogs().requests())
+            if (request.kind == VxDialogRequest::Exec)
+                popUps.push_back(request.title + "\n" + request.labels.join("\n"));
+        EXPECT_EQ(popUps, std::vector<QString>{"!!Write Error!!\nMessage from vx_analyse\n"
+                                               "Unable to write file\n" +
+                                               qfile(folder + std::string("/p")) +
+                                               QString::fromStdString(failing)})
+            << folder;
+        EXPECT_EQ(child<VxEditDialog>("Bright Rule Edit")->File(), "Bright_Objects.rule");
+        EXPECT_EQ(control->brightrulesname(), std::string("Bright_Objects.rule"));
+    }
+    EXPECT_EQ(files_below(file("proj")), older) << "the same bytes in the same files";
+    EXPECT_TRUE(std::filesystem::is_empty(file("empty")));
 }
 
 TEST_F(MainDialogTest, ProjectsOfOneWorkingFolderKeepTheirOwnRulesAndATypoReplacesNone)
