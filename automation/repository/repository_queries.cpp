@@ -13,7 +13,7 @@
 #include "automation/repository/detail/tree_files.h"
 #include "automation/repository/vx_repository.h"
 #include "imagecore/files/checked_file.h"
-#include "imagecore/palette.h"
+#include "imagecore/pixels/palette.h"
 #include "imagecore/report.h"
 #include "imagecore/text/image_date.h"
 

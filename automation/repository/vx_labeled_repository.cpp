@@ -8,7 +8,7 @@
 #include "automation/detail/text.h"
 #include "imagecore/fatal.h"
 #include "imagecore/files/pgm.h"
-#include "imagecore/palette.h"
+#include "imagecore/pixels/palette.h"
 #include "imagecore/report.h"
 
 namespace {
