@@ -1,4 +1,4 @@
-#include "automation/repository/vx_labeled_repository.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
 
 #include <cstdlib>
 #include <cstring>
