@@ -4,7 +4,7 @@
 
 #include "imagecore/histogram.h"
 #include "imagecore/image.h"
-#include "imagecore/label.h"
+#include "imagecore/pixels/label.h"
 #include "imagecore/queue.h"
 
 namespace {

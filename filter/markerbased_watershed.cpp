@@ -2,8 +2,8 @@
 
 #include "filter/detail/same_image_size.h"
 #include "filter/watershed.h"
-#include "imagecore/image_arith.h"
-#include "imagecore/label.h"
+#include "imagecore/pixels/image_arith.h"
+#include "imagecore/pixels/label.h"
 #include "imagecore/queue.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "filter/templates.h"
-#include "imagecore/draw.h"
+#include "imagecore/pixels/draw.h"
 
 namespace {
 

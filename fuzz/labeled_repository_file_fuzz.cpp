@@ -3,7 +3,7 @@
 // read back out.
 #include <cstdint>
 
-#include "automation/repository/vx_labeled_repository.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
 #include "fuzz/temp_file.h"
 
 namespace {

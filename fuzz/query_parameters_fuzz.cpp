@@ -2,7 +2,7 @@
 // out.
 #include <cstdint>
 
-#include "automation/repository/vx_query_parameters.h"
+#include "automation/repository/queries/vx_query_parameters.h"
 #include "fuzz/temp_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

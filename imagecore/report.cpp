@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "imagecore/text/c_locale.h"
+#include "imagecore/c_locale.h"
 
 void vx_vreport(const char* format, va_list args)
 {

@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 
-#include "imagecore/text/c_locale.h"
+#include "imagecore/c_locale.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "imagecore/c_locale.h"
 #include "imagecore/fatal.h"
-#include "imagecore/text/c_locale.h"
 
 text_builder& text_builder::printf(const char* format, ...)
 {

@@ -5,7 +5,7 @@
 #include "analyse/detail/position_walk.h"
 #include "analyse/detail/trunc_int.h"
 #include "imagecore/array_utils.h"
-#include "imagecore/draw.h"
+#include "imagecore/pixels/draw.h"
 #include "imagecore/queue.h"
 
 void va_draw_blobs(image* dst, region_tree* tree, tregionnode** active)

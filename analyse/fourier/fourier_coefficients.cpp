@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "analyse/fourier/lFouriercontour.h"
-#include "imagecore/fourier.h"
+#include "imagecore/pixels/fourier.h"
 
 void fftcoeffs(const int* contour, int width, int length, int n, double* desc_re, double* desc_im,
                double* fft_re, double* fft_im, double* ordered_mag, double* ordered_phase)

@@ -7,8 +7,8 @@
 
 #include "analyse/detail/c_locale_print.h"
 #include "analyse/detail/trunc_int.h"
-#include "imagecore/fourier.h"
 #include "imagecore/image.h"
+#include "imagecore/pixels/fourier.h"
 #include "imagecore/report.h"
 
 int pow_of_2_samples(int n)

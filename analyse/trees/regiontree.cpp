@@ -12,7 +12,7 @@
 #include "filter/tree_workers.h"
 #include "imagecore/fatal.h"
 #include "imagecore/handles.h"
-#include "imagecore/label.h"
+#include "imagecore/pixels/label.h"
 #include "imagecore/queue.h"
 #include "imagecore/report.h"
 

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "imagecore/c_locale.h"
 #include "imagecore/files/checked_file.h"
 #include "imagecore/report.h"
-#include "imagecore/text/c_locale.h"
 #include "imagecore/text/vxstringtools.h"
 
 std::string c_format(const char* format, ...)

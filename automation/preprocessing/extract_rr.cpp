@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "imagecore/image_arith.h"
+#include "imagecore/pixels/image_arith.h"
 #include "imagecore/report.h"
 
 namespace {

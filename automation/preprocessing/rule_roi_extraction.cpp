@@ -10,7 +10,7 @@
 #include "automation/detail/handles.h"
 #include "automation/detail/text.h"
 #include "imagecore/files/pgm.h"
-#include "imagecore/image_arith.h"
+#include "imagecore/pixels/image_arith.h"
 #include "imagecore/report.h"
 #include "imagecore/text/cnumbers.h"
 

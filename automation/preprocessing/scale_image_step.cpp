@@ -1,7 +1,7 @@
 #include "automation/preprocessing/scale_image_step.h"
 
 #include "automation/detail/text.h"
-#include "imagecore/image_arith.h"
+#include "imagecore/pixels/image_arith.h"
 #include "imagecore/report.h"
 #include "imagecore/text/cnumbers.h"
 

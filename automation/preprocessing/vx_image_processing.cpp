@@ -1,7 +1,7 @@
 #include "automation/preprocessing/vx_image_processing.h"
 
 #include "automation/detail/handles.h"
-#include "imagecore/image_arith.h"
+#include "imagecore/pixels/image_arith.h"
 #include "imagecore/report.h"
 
 VxImageProcessing::VxImageProcessing() = default;

@@ -5,10 +5,10 @@
 
 #include "automation/detail/text_fields.h"
 #include "automation/sofm/vxsofm.h"
+#include "imagecore/c_locale.h"
 #include "imagecore/files/checked_file.h"
 #include "imagecore/files/vxfopen.h"
 #include "imagecore/report.h"
-#include "imagecore/text/c_locale.h"
 #include "imagecore/text/image_date.h"
 #include "imagecore/text/vxstringtools.h"
 

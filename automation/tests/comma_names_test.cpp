@@ -9,8 +9,8 @@
 
 #include "automation/preprocessing/scale_image_step.h"
 #include "automation/preprocessing/vx_image_processing.h"
-#include "automation/repository/vx_labeled_repository.h"
-#include "automation/repository/vx_query_parameters.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
+#include "automation/repository/queries/vx_query_parameters.h"
 #include "automation/tables/vxtable.h"
 #include "imagecore/files/pgm.h"
 #include "testsupport/repository_fixture.h"

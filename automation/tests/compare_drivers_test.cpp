@@ -9,7 +9,7 @@
 #include "analyse/trees/tree_walk.h"
 #include "automation/compare/vx_tree_regions_compare.h"
 #include "automation/detail/handles.h"
-#include "automation/repository/vx_labeled_repository.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
 #include "imagecore/files/image_loader.h"
 #include "imagecore/files/pgm.h"
 #include "testsupport/file_repository.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/repository/vx_labeled_repository.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
 #include "automation/sofm/vxsofm.h"
 #include "automation/tables/vxtable.h"
 #include "testsupport/full_disk.h"

@@ -13,7 +13,7 @@
 #include "analyse/trees/regiontree.h"
 #include "analyse/trees/tree_walk.h"
 #include "automation/detail/handles.h"
-#include "automation/repository/vx_labeled_repository.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
 #include "imagecore/files/analyze.h"
 #include "testsupport/repository_fixture.h"
 #include "testsupport/stand_in_programs.h"

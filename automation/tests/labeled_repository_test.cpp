@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "automation/repository/query_summary.h"
-#include "automation/repository/vx_labeled_repository.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
+#include "automation/repository/queries/query_summary.h"
 #include "testsupport/vx_test.h"
 
 namespace {

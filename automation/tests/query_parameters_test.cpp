@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "automation/repository/vx_query_parameters.h"
+#include "automation/repository/queries/vx_query_parameters.h"
 #include "testsupport/vx_test.h"
 
 namespace {

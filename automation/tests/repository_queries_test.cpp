@@ -11,7 +11,7 @@
 #include "analyse/trees/regiontree.h"
 #include "analyse/trees/tree_walk.h"
 #include "automation/detail/handles.h"
-#include "automation/repository/vx_labeled_repository.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
 #include "imagecore/files/pgm.h"
 #include "testsupport/repository_fixture.h"
 #include "testsupport/vx_test.h"

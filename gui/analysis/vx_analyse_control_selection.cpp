@@ -15,8 +15,8 @@
 #include "gui/foundation/file_checks.h"
 #include "gui/foundation/qimage_frame.h"
 #include "gui/foundation/rule_check.h"
-#include "imagecore/image_arith.h"
-#include "imagecore/palette.h"
+#include "imagecore/pixels/image_arith.h"
+#include "imagecore/pixels/palette.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "gui/analysis/vx_draw_region.h"
 #include "gui/foundation/qimage_frame.h"
-#include "imagecore/label.h"
 #include "imagecore/neighbourhood.h"
+#include "imagecore/pixels/label.h"
 #include "imagecore/report.h"
 
 // ---- display ----

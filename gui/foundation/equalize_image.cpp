@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "gui/foundation/qimage_frame.h"
-#include "imagecore/grey_mapping.h"
+#include "imagecore/pixels/grey_mapping.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "gui/foundation/image_loading.h"
 #include "gui/foundation/image_writing.h"
 #include "gui/foundation/qimage_frame.h"
-#include "imagecore/image_arith.h"
+#include "imagecore/pixels/image_arith.h"
 #include "imagecore/report.h"
 
 void qimage_frame::loadFile(const char* file, bool keepTopByte)

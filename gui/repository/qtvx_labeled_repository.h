@@ -7,7 +7,7 @@
 #include <QString>
 #include <string>
 
-#include "automation/repository/vx_labeled_repository.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
 #include "automation/repository/vx_repository.h"
 #include "imagecore/image.h"
 

@@ -8,9 +8,9 @@
 #include <QTreeWidget>
 #include <vector>
 
-#include "automation/repository/query_summary.h"
-#include "automation/repository/vx_labeled_repository.h"
-#include "automation/repository/vx_query_parameters.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
+#include "automation/repository/queries/query_summary.h"
+#include "automation/repository/queries/vx_query_parameters.h"
 #include "filter/polarity.h"
 #include "gui/foundation/computation_memory.h"
 #include "gui/foundation/dialog_service.h"

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "imagecore/c_locale.h"
 #include "imagecore/files/detail/temporaries.h"
 #include "imagecore/files/vxfopen.h"
 #include "imagecore/report.h"
-#include "imagecore/text/c_locale.h"
 
 namespace {
 

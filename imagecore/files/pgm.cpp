@@ -4,12 +4,12 @@
 #include <climits>
 #include <cstdlib>
 
+#include "imagecore/c_locale.h"
 #include "imagecore/fatal.h"
 #include "imagecore/files/checked_file.h"
 #include "imagecore/files/vxfileio.h"
 #include "imagecore/files/vxfopen.h"
 #include "imagecore/report.h"
-#include "imagecore/text/c_locale.h"
 
 namespace {
 

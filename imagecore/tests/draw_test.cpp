@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "imagecore/draw.h"
 #include "imagecore/handles.h"
 #include "imagecore/image.h"
+#include "imagecore/pixels/draw.h"
 #include "imagecore/text/image_date.h"
 #include "testsupport/vx_test.h"
 

@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "imagecore/fourier.h"
 #include "imagecore/handles.h"
 #include "imagecore/image.h"
+#include "imagecore/pixels/fourier.h"
 #include "testsupport/vx_test.h"
 
 namespace {

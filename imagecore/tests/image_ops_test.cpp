@@ -4,7 +4,7 @@
 
 #include "imagecore/handles.h"
 #include "imagecore/image.h"
-#include "imagecore/image_arith.h"
+#include "imagecore/pixels/image_arith.h"
 #include "testsupport/vx_test.h"
 
 namespace {

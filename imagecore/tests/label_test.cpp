@@ -5,8 +5,8 @@
 
 #include "imagecore/handles.h"
 #include "imagecore/image.h"
-#include "imagecore/image_arith.h"
-#include "imagecore/label.h"
+#include "imagecore/pixels/image_arith.h"
+#include "imagecore/pixels/label.h"
 #include "imagecore/queue.h"
 #include "testsupport/vx_test.h"
 

@@ -1,9 +1,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "imagecore/grey_mapping.h"
 #include "imagecore/handles.h"
-#include "imagecore/palette.h"
+#include "imagecore/pixels/grey_mapping.h"
+#include "imagecore/pixels/palette.h"
 #include "testsupport/vx_test.h"
 
 namespace {

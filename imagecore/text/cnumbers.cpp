@@ -1,6 +1,6 @@
 #include "imagecore/text/cnumbers.h"
 
-#include "imagecore/text/c_locale.h"
+#include "imagecore/c_locale.h"
 
 #include <locale.h>
 #include <stdlib.h>

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "imagecore/label.h"
+#include "imagecore/pixels/label.h"
 #include "imagecore/queue.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "gui/analysis/tests/main_dialog_test_support.h"
 #include "gui/analysis/vx_analyse_scales.h"
 #include "gui/analysis/vx_draw_region.h"
-#include "imagecore/palette.h"
+#include "imagecore/pixels/palette.h"
 #include "testsupport/full_disk.h"
 #include "testsupport/gui/gui_test.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "imagecore/palette.h"
+#include "imagecore/pixels/palette.h"
 
 namespace display_palettes {
 namespace {

@@ -10,8 +10,8 @@
 #include "gui/foundation/qimage_frame.h"
 #include "gui/foundation/vx_analyse_signals.h"
 #include "gui/foundation/vx_image_io.h"
-#include "imagecore/grey_mapping.h"
 #include "imagecore/image.h"
+#include "imagecore/pixels/grey_mapping.h"
 #include "testsupport/vx_test.h"
 
 using vx_test::printed_by;

@@ -9,7 +9,7 @@
 #include "frame_test_support.h"
 #include "gui/foundation/qimage_frame.h"
 #include "imagecore/image.h"
-#include "imagecore/palette.h"
+#include "imagecore/pixels/palette.h"
 #include "testsupport/vx_test.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "automation/repository/vx_labeled_repository.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
 #include "automation/repository/vx_repository.h"
 #include "filter/lMMS_Part.h"
 #include "gui/analysis/vx_analyse_control.h"

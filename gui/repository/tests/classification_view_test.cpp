@@ -21,7 +21,7 @@
 #include "gui/foundation/thumbnails/vx_display_image_list.h"
 #include "gui/repository/qtvx_repository.h"
 #include "gui/repository/tests/labeling_test_support.h"
-#include "imagecore/palette.h"
+#include "imagecore/pixels/palette.h"
 #include "testsupport/stand_in_programs.h"
 
 using namespace labeling_test;

@@ -17,7 +17,7 @@
 #include "analyse/files/treeio.h"
 #include "analyse/trees/tree_walk.h"
 #include "automation/detail/handles.h"
-#include "automation/repository/vx_labeled_repository.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
 #include "gui/foundation/vx_base_paths.h"
 #include "gui/repository/vx_compare_labeled_repository_dialog.h"
 #include "gui/repository/vx_compare_repository_tree_dialog.h"

@@ -11,7 +11,7 @@
 #include "gui/repository/qtvx_repository.h"
 #include "gui/repository/tests/labeled_test_support.h"
 #include "imagecore/handles.h"
-#include "imagecore/palette.h"
+#include "imagecore/pixels/palette.h"
 #include "repository_io_test_support.h"
 #include "testsupport/gui/gui_test.h"
 #include "testsupport/repository_fixture.h"

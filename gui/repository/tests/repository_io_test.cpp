@@ -13,7 +13,7 @@
 #include "gui/repository/qtvx_repository.h"
 #include "imagecore/files/bg16.h"
 #include "imagecore/handles.h"
-#include "imagecore/palette.h"
+#include "imagecore/pixels/palette.h"
 #include "repository_io_test_support.h"
 #include "testsupport/gui/gui_test.h"
 #include "testsupport/repository_fixture.h"

@@ -1,4 +1,4 @@
-#include "imagecore/draw.h"
+#include "imagecore/pixels/draw.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "automation/compare/detail/ground_truth.h"
+#include "automation/repository/comparisons/detail/ground_truth.h"
 
 #include <cstddef>
 #include <utility>

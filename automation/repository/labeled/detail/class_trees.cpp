@@ -1,4 +1,4 @@
-#include "automation/repository/detail/class_trees.h"
+#include "automation/repository/labeled/detail/class_trees.h"
 
 #include "analyse/trees/regiontree.h"
 #include "automation/repository/detail/tree_files.h"

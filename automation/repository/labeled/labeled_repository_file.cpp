@@ -6,7 +6,7 @@
 
 #include "automation/detail/text.h"
 #include "automation/detail/text_fields.h"
-#include "automation/repository/vx_labeled_repository.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
 #include "imagecore/files/vxfopen.h"
 #include "imagecore/report.h"
 #include "imagecore/text/image_date.h"

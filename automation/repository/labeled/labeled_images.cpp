@@ -6,9 +6,9 @@
 
 #include "automation/detail/handles.h"
 #include "automation/detail/text.h"
-#include "automation/repository/detail/class_trees.h"
 #include "automation/repository/detail/repository_paths.h"
-#include "automation/repository/vx_labeled_repository.h"
+#include "automation/repository/labeled/detail/class_trees.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
 #include "imagecore/report.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "automation/detail/handles.h"
 #include "automation/detail/text.h"
-#include "automation/repository/vx_labeled_repository.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
 #include "imagecore/files/analyze.h"
 #include "imagecore/files/checked_file.h"
 #include "imagecore/report.h"

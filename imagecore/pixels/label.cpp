@@ -1,4 +1,4 @@
-#include "imagecore/label.h"
+#include "imagecore/pixels/label.h"
 
 #include <algorithm>
 #include <climits>

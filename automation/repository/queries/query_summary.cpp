@@ -1,10 +1,10 @@
-#include "automation/repository/query_summary.h"
+#include "automation/repository/queries/query_summary.h"
 
 #include <string>
 
 #include "automation/detail/text.h"
-#include "automation/repository/detail/query_summary_text.h"
-#include "automation/repository/vx_labeled_repository.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
+#include "automation/repository/queries/detail/query_summary_text.h"
 #include "imagecore/report.h"
 
 std::string query_summary_header(const char* date, const char* repositoryFile,

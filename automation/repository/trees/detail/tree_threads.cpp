@@ -1,4 +1,4 @@
-#include "automation/repository/detail/tree_threads.h"
+#include "automation/repository/trees/detail/tree_threads.h"
 
 #include <pthread.h>
 

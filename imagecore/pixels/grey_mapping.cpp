@@ -1,4 +1,4 @@
-#include "imagecore/grey_mapping.h"
+#include "imagecore/pixels/grey_mapping.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "imagecore/fourier.h"
+#include "imagecore/pixels/fourier.h"
 
 #include <cmath>
 #include <cstddef>

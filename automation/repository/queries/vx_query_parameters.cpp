@@ -1,4 +1,4 @@
-#include "automation/repository/vx_query_parameters.h"
+#include "automation/repository/queries/vx_query_parameters.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "automation/repository/vx_labeled_repository.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "automation/detail/text.h"
 #include "imagecore/fatal.h"
 #include "imagecore/files/pgm.h"
-#include "imagecore/palette.h"
+#include "imagecore/pixels/palette.h"
 #include "imagecore/report.h"
 
 namespace {

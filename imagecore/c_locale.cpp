@@ -1,4 +1,4 @@
-#include "imagecore/text/c_locale.h"
+#include "imagecore/c_locale.h"
 
 locale_t vx_c_locale()
 {

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "automation/compare/detail/ground_truth.h"
 #include "automation/compare/vx_tree_regions_compare.h"
 #include "automation/detail/handles.h"
 #include "automation/detail/real_paths.h"
 #include "automation/detail/text.h"
+#include "automation/repository/comparisons/detail/ground_truth.h"
 #include "automation/repository/detail/tree_files.h"
 #include "automation/repository/vx_repository.h"
 #include "imagecore/files/checked_file.h"

@@ -1,4 +1,4 @@
-#include "imagecore/palette.h"
+#include "imagecore/pixels/palette.h"
 
 #include <climits>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "imagecore/image_arith.h"
+#include "imagecore/pixels/image_arith.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "automation/compare/detail/ground_truth.h"
 #include "automation/compare/vx_image_regions_compare.h"
 #include "automation/detail/handles.h"
 #include "automation/detail/text.h"
-#include "automation/repository/vx_labeled_repository.h"
+#include "automation/repository/comparisons/detail/ground_truth.h"
+#include "automation/repository/labeled/vx_labeled_repository.h"
 #include "imagecore/files/checked_file.h"
 #include "imagecore/report.h"
 
