@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "analyse/attributes/base_attributes.h"
 #include "analyse/attributes/detail/attrib_maker.h"
 #include "analyse/rules/rule_program.h"
+#include "analyse/trees/base_attributes.h"
 #include "analyse/trees/tree_walk.h"
 #include "imagecore/fatal.h"
 #include "imagecore/report.h"

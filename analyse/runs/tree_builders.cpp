@@ -1,4 +1,4 @@
-#include "analyse/trees/tree_builders.h"
+#include "analyse/runs/tree_builders.h"
 
 #include "analyse/features/regiontree_update.h"
 #include "analyse/handles.h"

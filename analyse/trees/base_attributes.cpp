@@ -1,4 +1,4 @@
-#include "analyse/attributes/base_attributes.h"
+#include "analyse/trees/base_attributes.h"
 
 const base_attribute pbaBaseAttributes[NUM_BASE_ATTRIBUTES + 1] = {
     {"age", ATTRIB_INT},
