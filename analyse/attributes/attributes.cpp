@@ -215,14 +215,6 @@ attrib_array* create_copy_attrib_array(const attrib_array* vector)
     return copy;
 }
 
-void delete_attrib_array(attrib_array* vector)
-{
-    if (vector == nullptr)
-        return;
-    std::free(vector->entries);
-    std::free(vector);
-}
-
 int get_num_attribs(const tregionnode* region)
 {
     return region != nullptr && region->attribs != nullptr ? region->attribs->capacity : 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "analyse/handles.h"
+#include "analyse/display/display_handles.h"
 #include "analyse/trees/detail/position_walk.h"
 #include "imagecore/fatal.h"
 

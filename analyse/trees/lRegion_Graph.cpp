@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "analyse/handles.h"
 #include "analyse/trees/detail/scale_refinement.h"
 #include "analyse/trees/regiontree.h"
+#include "analyse/trees/tree_handles.h"
 #include "filter/tree_workers.h"
 #include "imagecore/fatal.h"
 #include "imagecore/report.h"
