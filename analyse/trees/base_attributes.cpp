@@ -1,82 +1,81 @@
 #include "analyse/trees/base_attributes.h"
 
+#include <iterator>
+#include <type_traits>
+
+// Every base attribute once, in vector order: its name, its type and the
+// region field it is read from. The exported table and the reader below are
+// both made from this list, so that a row and its field cannot part.
+#define BASE_ATTRIBUTE_LIST(ROW)                       \
+    ROW("age", ATTRIB_INT, age)                        \
+    ROW("ahead", ATTRIB_INT, ahead)                    \
+    ROW("ambiguity", ATTRIB_INT, ambiguity)            \
+    ROW("area", ATTRIB_INT, size)                      \
+    ROW("birth", ATTRIB_INT, birth)                    \
+    ROW("decompentropy", ATTRIB_DOUBLE, decompentropy) \
+    ROW("greyentropy", ATTRIB_DOUBLE, greyentropy)     \
+    ROW("left", ATTRIB_INT, left)                      \
+    ROW("meangrey", ATTRIB_INT, meangrey)              \
+    ROW("perimeter", ATTRIB_INT, contour_size)         \
+    ROW("right", ATTRIB_INT, right)                    \
+    ROW("sons", ATTRIB_INT, nsons)                     \
+    ROW("stddev", ATTRIB_DOUBLE, stddev)               \
+    ROW("volume", ATTRIB_INT, volume)                  \
+    ROW("maxwidth", ATTRIB_INT, max_width)             \
+    ROW("minwidth", ATTRIB_INT, min_width)             \
+    ROW("variance", ATTRIB_DOUBLE, variance)           \
+    ROW("centroidX", ATTRIB_DOUBLE, centroidX)         \
+    ROW("centroidY", ATTRIB_DOUBLE, centroidY)         \
+    ROW("centroidXn", ATTRIB_DOUBLE, centroidXn)       \
+    ROW("centroidYn", ATTRIB_DOUBLE, centroidYn)       \
+    ROW("orientation", ATTRIB_DOUBLE, orientation)     \
+    ROW("paxisn", ATTRIB_DOUBLE, paxisn)               \
+    ROW("aaxisn", ATTRIB_DOUBLE, aaxisn)               \
+    ROW("paxis", ATTRIB_INT, paxis)                    \
+    ROW("aaxis", ATTRIB_INT, aaxis)                    \
+    ROW("minx", ATTRIB_INT, minx)                      \
+    ROW("maxx", ATTRIB_INT, maxx)                      \
+    ROW("miny", ATTRIB_INT, miny)                      \
+    ROW("maxy", ATTRIB_INT, maxy)                      \
+    ROW("meangreyn", ATTRIB_DOUBLE, meangreyn)         \
+    ROW("mingrey", ATTRIB_INT, mingrey)                \
+    ROW("maxgrey", ATTRIB_INT, maxgrey)                \
+    ROW("border", ATTRIB_INT, border)                  \
+    ROW("node", ATTRIB_INT, file_index)
+
+#define TABLE_ROW(name, type, field) {name, type},
 const base_attribute pbaBaseAttributes[NUM_BASE_ATTRIBUTES + 1] = {
-    {"age", ATTRIB_INT},
-    {"ahead", ATTRIB_INT},
-    {"ambiguity", ATTRIB_INT},
-    {"area", ATTRIB_INT},
-    {"birth", ATTRIB_INT},
-    {"decompentropy", ATTRIB_DOUBLE},
-    {"greyentropy", ATTRIB_DOUBLE},
-    {"left", ATTRIB_INT},
-    {"meangrey", ATTRIB_INT},
-    {"perimeter", ATTRIB_INT},
-    {"right", ATTRIB_INT},
-    {"sons", ATTRIB_INT},
-    {"stddev", ATTRIB_DOUBLE},
-    {"volume", ATTRIB_INT},
-    {"maxwidth", ATTRIB_INT},
-    {"minwidth", ATTRIB_INT},
-    {"variance", ATTRIB_DOUBLE},
-    {"centroidX", ATTRIB_DOUBLE},
-    {"centroidY", ATTRIB_DOUBLE},
-    {"centroidXn", ATTRIB_DOUBLE},
-    {"centroidYn", ATTRIB_DOUBLE},
-    {"orientation", ATTRIB_DOUBLE},
-    {"paxisn", ATTRIB_DOUBLE},
-    {"aaxisn", ATTRIB_DOUBLE},
-    {"paxis", ATTRIB_INT},
-    {"aaxis", ATTRIB_INT},
-    {"minx", ATTRIB_INT},
-    {"maxx", ATTRIB_INT},
-    {"miny", ATTRIB_INT},
-    {"maxy", ATTRIB_INT},
-    {"meangreyn", ATTRIB_DOUBLE},
-    {"mingrey", ATTRIB_INT},
-    {"maxgrey", ATTRIB_INT},
-    {"border", ATTRIB_INT},
-    {"node", ATTRIB_INT},
-    {nullptr, 0},
+    BASE_ATTRIBUTE_LIST(TABLE_ROW){nullptr, 0},
 };
+#undef TABLE_ROW
+
+namespace {
+
+using field_reader = double (*)(const tregionnode*);
+
+#define FIELD_READER(name, type, field) [](const tregionnode* r) -> double { return r->field; },
+constexpr field_reader field_readers[] = {BASE_ATTRIBUTE_LIST(FIELD_READER)};
+#undef FIELD_READER
+
+static_assert(std::size(field_readers) == NUM_BASE_ATTRIBUTES,
+              "NUM_BASE_ATTRIBUTES counts the rows of the base-attribute list");
+
+template <class Field>
+constexpr int type_of_field = std::is_same_v<Field, int>      ? ATTRIB_INT
+                              : std::is_same_v<Field, double> ? ATTRIB_DOUBLE
+                                                              : 0;
+
+#define SAME_TYPE(name, type, field)                                   \
+    static_assert(type_of_field<decltype(tregionnode::field)> == type, \
+                  "base attribute " name " is typed unlike its field");
+BASE_ATTRIBUTE_LIST(SAME_TYPE)
+#undef SAME_TYPE
+
+}  // namespace
+
+#undef BASE_ATTRIBUTE_LIST
 
 double get_base_attribute(const tregionnode* r, int index)
 {
-    switch (index) {
-    case 0: return r->age;
-    case 1: return r->ahead;
-    case 2: return r->ambiguity;
-    case 3: return r->size;
-    case 4: return r->birth;
-    case 5: return r->decompentropy;
-    case 6: return r->greyentropy;
-    case 7: return r->left;
-    case 8: return r->meangrey;
-    case 9: return r->contour_size;
-    case 10: return r->right;
-    case 11: return r->nsons;
-    case 12: return r->stddev;
-    case 13: return r->volume;
-    case 14: return r->max_width;
-    case 15: return r->min_width;
-    case 16: return r->variance;
-    case 17: return r->centroidX;
-    case 18: return r->centroidY;
-    case 19: return r->centroidXn;
-    case 20: return r->centroidYn;
-    case 21: return r->orientation;
-    case 22: return r->paxisn;
-    case 23: return r->aaxisn;
-    case 24: return r->paxis;
-    case 25: return r->aaxis;
-    case 26: return r->minx;
-    case 27: return r->maxx;
-    case 28: return r->miny;
-    case 29: return r->maxy;
-    case 30: return r->meangreyn;
-    case 31: return r->mingrey;
-    case 32: return r->maxgrey;
-    case 33: return r->border;
-    case 34: return r->file_index;
-    default: return 0.0;
-    }
+    return index >= 0 && index < NUM_BASE_ATTRIBUTES ? field_readers[index](r) : 0.0;
 }
