@@ -24,8 +24,8 @@
 
 #include "analyse/features/dynamic_region_update.h"
 #include "analyse/query/query_analysis.h"
+#include "analyse/runs/tree_builders.h"
 #include "analyse/trees/regiontree.h"
-#include "analyse/trees/tree_builders.h"
 #include "analyse/trees/tree_walk.h"
 #include "bench/bench_support.h"
 

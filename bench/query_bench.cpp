@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "analyse/display/visual_analyse.h"
 #include "analyse/files/treeio.h"
 #include "analyse/rules/rule_file.h"
 #include "analyse/rules/rule_program.h"
+#include "analyse/runs/visual_analyse.h"
 #include "analyse/trees/regiontree.h"
 #include "automation/repository/labeled/vx_labeled_repository.h"
 #include "automation/repository/queries/query_summary.h"

@@ -26,9 +26,9 @@
 
 #include "analyse/features/dynamic_region_update.h"
 #include "analyse/query/query_analysis.h"
+#include "analyse/runs/tree_builders.h"
 #include "analyse/trees/lRegion_Graph.h"
 #include "analyse/trees/regiontree.h"
-#include "analyse/trees/tree_builders.h"
 #include "bench/bench_support.h"
 #include "filter/lMMS_Part.h"
 #include "filter/tree_workers.h"

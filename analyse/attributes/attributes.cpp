@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "analyse/attributes/base_attributes.h"
 #include "analyse/attributes/detail/attrib_maker.h"
 #include "analyse/rules/rule_program.h"
+#include "analyse/trees/base_attributes.h"
 #include "analyse/trees/tree_walk.h"
 #include "imagecore/fatal.h"
 #include "imagecore/report.h"
@@ -213,14 +213,6 @@ attrib_array* create_copy_attrib_array(const attrib_array* vector)
     if (vector->capacity > 0)
         std::memcpy(copy->entries, vector->entries, sizeof(attrib_entry) * vector->capacity);
     return copy;
-}
-
-void delete_attrib_array(attrib_array* vector)
-{
-    if (vector == nullptr)
-        return;
-    std::free(vector->entries);
-    std::free(vector);
 }
 
 int get_num_attribs(const tregionnode* region)

@@ -5,6 +5,7 @@
 // Vectors are malloc'ed records freed by delete_attrib_array.
 
 #include "analyse/analyse_export.h"
+#include "analyse/trees/attrib_array.h"
 #include "analyse/trees/region_types.h"
 
 struct program;
@@ -41,8 +42,6 @@ ANALYSE_EXPORT int check_attrib_exist(const attrib_array* vector, const char* na
 ANALYSE_EXPORT int get_attrib_index(const attrib_array* vector, const char* name);
 
 ANALYSE_EXPORT attrib_array* create_copy_attrib_array(const attrib_array* vector);
-// Frees entries and vector; accepts null.
-ANALYSE_EXPORT void delete_attrib_array(attrib_array* vector);
 
 // Capacity of the region's vector, 0 without one.
 ANALYSE_EXPORT int get_num_attribs(const tregionnode* region);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "analyse/detail/position_walk.h"
-#include "analyse/handles.h"
+#include "analyse/display/display_handles.h"
+#include "analyse/trees/detail/position_walk.h"
 #include "imagecore/fatal.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "analyse/detail/position_walk.h"
 #include "analyse/trees/detail/label_node_array.h"
+#include "analyse/trees/detail/position_walk.h"
 #include "analyse/trees/regionlist.h"
 #include "analyse/trees/regiontree.h"
 #include "analyse/trees/tree_walk.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "analyse/detail/position_walk.h"
 #include "analyse/detail/trunc_int.h"
+#include "analyse/trees/detail/position_walk.h"
 #include "imagecore/array_utils.h"
 #include "imagecore/pixels/draw.h"
 #include "imagecore/queue.h"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "analyse/detail/position_walk.h"
+#include "analyse/trees/detail/position_walk.h"
 #include "analyse/trees/tree_walk.h"
 
 namespace {

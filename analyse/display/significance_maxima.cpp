@@ -1,6 +1,6 @@
 #include "analyse/display/significance_maxima.h"
 
-#include "analyse/detail/position_walk.h"
+#include "analyse/trees/detail/position_walk.h"
 #include "analyse/trees/tree_walk.h"
 
 void region_eval(vx_image* img, int mode, tregionnode* node, double best)

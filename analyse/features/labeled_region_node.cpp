@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "analyse/features/dynamic_region_update.h"
-#include "analyse/handles.h"
 #include "analyse/trees/detail/traced_region_node.h"
 #include "analyse/trees/regiontree.h"
+#include "analyse/trees/tree_handles.h"
 #include "imagecore/fatal.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "analyse/detail/position_walk.h"
 #include "analyse/features/detail/grey_statistics.h"
+#include "analyse/trees/detail/position_walk.h"
 
 int region_volume(const image* grey, int n, const int* positions)
 {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "analyse/detail/position_walk.h"
 #include "analyse/features/detail/grey_statistics.h"
+#include "analyse/trees/detail/position_walk.h"
 #include "imagecore/fatal.h"
 #include "imagecore/report.h"
 

@@ -91,6 +91,12 @@ ANALYSE_EXPORT int seek_node_by_number(FILE* f, int n);
 ANALYSE_EXPORT int seek_contour_size(FILE* f);
 // Reads on past the next line "Contour:"; 0, or -1 at the end of the file.
 ANALYSE_EXPORT int seek_contour_tag(FILE* f);
+// Reads the outer contour of node `node` from an old text tree file into
+// positions, which has room for `capacity` ints. Returns the contour length;
+// -1 after a message when the node, its contour size or its contour tag is
+// missing, or the contour does not fit or is cut short; the stream is then
+// closed. Otherwise the stream stays open, positioned after the contour.
+ANALYSE_EXPORT int getcontour(FILE* stream, int* positions, int capacity, int node);
 // Minimal scanner: literal characters of the format must match the input one
 // by one (it stops at the first mismatch, leaving that character unread);
 // "%d" reads the characters '0' to ';' and stores the value of their leading

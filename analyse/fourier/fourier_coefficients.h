@@ -6,8 +6,6 @@
 // coefficients are transformed back into contours. Every array is the
 // caller's, with room for n doubles.
 
-#include <cstdio>
-
 #include "analyse/analyse_export.h"
 
 // Resamples the contour of `length` positions (row * width + column) to n
@@ -37,10 +35,3 @@ ANALYSE_EXPORT void coeff_reduce(int n, int keep, double* a_re, double* a_im, do
 ANALYSE_EXPORT void coeff_select(int n, int sel, double* a_re, double* a_im, double* b_re,
                                  double* b_im, double* out_b_re, double* out_b_im, double* out_a_re,
                                  double* out_a_im);
-
-// Reads the outer contour of node `node` from an old text tree file into
-// positions, which has room for `capacity` ints. Returns the contour length;
-// -1 after a message when the node, its contour size or its contour tag is
-// missing, or the contour does not fit or is cut short; the stream is then
-// closed. Otherwise the stream stays open, positioned after the contour.
-ANALYSE_EXPORT int getcontour(FILE* stream, int* positions, int capacity, int node);

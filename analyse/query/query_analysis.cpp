@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "analyse/display/dual_analyse.h"
-#include "analyse/handles.h"
 #include "analyse/rules/rule_file.h"
+#include "analyse/rules/rule_handles.h"
 #include "analyse/rules/rule_program.h"
 #include "analyse/rules/virtualmachine.h"
 #include "analyse/trees/tree_walk.h"

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <string>
 
-#include "analyse/handles.h"
 #include "analyse/rules/detail/rule_failure.h"
+#include "analyse/rules/rule_handles.h"
 #include "analyse/rules/rule_parser.h"
 #include "analyse/rules/rule_program.h"
 #include "imagecore/report.h"

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "analyse/attributes/base_attributes.h"
 #include "analyse/detail/trunc_int.h"
 #include "analyse/fourier/lFouriercontour.h"
 #include "analyse/rules/detail/rule_failure.h"
 #include "analyse/rules/detail/vm_descriptor.h"
 #include "analyse/rules/rule_file.h"
+#include "analyse/trees/base_attributes.h"
 #include "imagecore/fatal.h"
 #include "imagecore/image.h"
 #include "imagecore/report.h"

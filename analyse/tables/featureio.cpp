@@ -7,7 +7,7 @@
 #include "analyse/attributes/attributes.h"
 #include "analyse/attributes/detail/attribute_text.h"
 #include "analyse/detail/text_builder.h"
-#include "analyse/display/visual_analyse.h"
+#include "analyse/runs/visual_analyse.h"
 #include "analyse/trees/detail/label_node_array.h"
 #include "imagecore/files/checked_file.h"
 #include "imagecore/report.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "analyse/attributes/attributes.h"
-#include "analyse/attributes/base_attributes.h"
 #include "analyse/attributes/detail/attrib_maker.h"
 #include "analyse/rules/rule_program.h"
+#include "analyse/trees/base_attributes.h"
 #include "analyse/trees/regiontree.h"
 #include "testsupport/region_tree_builder.h"
 

@@ -9,6 +9,7 @@
 
 #include "analyse/files/treeio.h"
 #include "analyse/handles.h"
+#include "analyse/runs/tree_file_jobs.h"
 #include "analyse/trees/contour.h"
 #include "analyse/trees/lRegion_Graph.h"
 #include "analyse/trees/regiontree.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "analyse/attributes/attributes.h"
-#include "analyse/display/visual_analyse.h"
 #include "analyse/features/dynamic_region_update.h"
 #include "analyse/features/labeled_region_node.h"
+#include "analyse/runs/visual_analyse.h"
 #include "analyse/tests/rule_test_support.h"
 #include "testsupport/region_tree_builder.h"
 #include "testsupport/vx_test.h"

@@ -2,8 +2,8 @@
 // and whether a region passes.
 #include <cmath>
 
-#include "analyse/attributes/base_attributes.h"
 #include "analyse/tests/rule_test_support.h"
+#include "analyse/trees/base_attributes.h"
 
 using namespace rule_test;
 

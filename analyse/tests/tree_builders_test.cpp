@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "analyse/handles.h"
+#include "analyse/runs/tree_builders.h"
 #include "analyse/tests/disc_image.h"
 #include "analyse/trees/regiontree.h"
-#include "analyse/trees/tree_builders.h"
 #include "analyse/trees/tree_walk.h"
 
 namespace {

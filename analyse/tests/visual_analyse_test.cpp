@@ -1,4 +1,4 @@
-#include "analyse/display/visual_analyse.h"
+#include "analyse/runs/visual_analyse.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "analyse/attributes/attributes.h"
-#include "analyse/handles.h"
+#include "analyse/trees/attrib_array.h"
 #include "analyse/trees/contour.h"
 #include "analyse/trees/detail/contour_walk.h"
 #include "analyse/trees/detail/traced_region_node.h"
 #include "analyse/trees/regionlist.h"
 #include "analyse/trees/regiontree.h"
+#include "analyse/trees/tree_handles.h"
 #include "analyse/trees/tree_walk.h"
 #include "imagecore/fatal.h"
 #include "imagecore/heap_array.h"

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "analyse/handles.h"
 #include "analyse/trees/detail/scale_refinement.h"
 #include "analyse/trees/detail/traced_region_node.h"
 #include "analyse/trees/regiontree.h"
+#include "analyse/trees/tree_handles.h"
 #include "analyse/trees/tree_walk.h"
 #include "filter/tree_workers.h"
 #include "imagecore/fatal.h"

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "analyse/display/visual_analyse.h"
 #include "analyse/features/region_geometry.h"
 #include "analyse/query/query_analysis.h"
-#include "analyse/trees/tree_builders.h"
+#include "analyse/runs/tree_builders.h"
+#include "analyse/runs/visual_analyse.h"
 #include "automation/detail/handles.h"
 #include "automation/detail/text.h"
 #include "imagecore/files/pgm.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "analyse/trees/lRegion_Graph.h"
+#include "analyse/runs/tree_file_jobs.h"
 #include "analyse/trees/region_types.h"
 #include "automation/automation_export.h"
 #include "automation/compare/compare_progress.h"

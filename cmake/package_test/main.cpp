@@ -3,8 +3,8 @@
 // region count.
 #include <cstdio>
 
+#include "analyse/runs/tree_builders.h"
 #include "analyse/trees/regiontree.h"
-#include "analyse/trees/tree_builders.h"
 #include "filter/elementary.h"
 #include "gui/foundation/vx_base_paths.h"
 #include "imagecore/image.h"

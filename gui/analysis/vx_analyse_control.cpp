@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "analyse/display/dual_analyse.h"
-#include "analyse/display/visual_analyse.h"
 #include "analyse/files/treeio.h"
 #include "analyse/handles.h"
+#include "analyse/runs/visual_analyse.h"
 #include "analyse/trees/regiontree.h"
 #include "automation/projects/project_file.h"
 #include "gui/foundation/computation_memory.h"

@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "analyse/display/visual_analyse.h"
 #include "analyse/files/treeio.h"
+#include "analyse/runs/visual_analyse.h"
 #include "analyse/tables/featureio.h"
 #include "automation/projects/project_file.h"
 #include "gui/analysis/detail/tree_files.h"

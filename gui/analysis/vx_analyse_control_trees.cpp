@@ -6,7 +6,7 @@
 #include <new>
 
 #include "analyse/display/dual_analyse.h"
-#include "analyse/display/visual_analyse.h"
+#include "analyse/runs/visual_analyse.h"
 #include "analyse/trees/polarity_tree.h"
 #include "analyse/trees/regiontree.h"
 #include "filter/polarity.h"

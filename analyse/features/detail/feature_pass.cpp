@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "analyse/detail/position_walk.h"
+#include "analyse/trees/detail/position_walk.h"
 #include "imagecore/report.h"
 
 double decomposition_entropy(const tregionnode* node)

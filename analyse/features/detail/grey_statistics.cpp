@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "analyse/detail/position_walk.h"
 #include "analyse/detail/trunc_int.h"
+#include "analyse/trees/detail/position_walk.h"
 #include "imagecore/fatal.h"
 
 int rounded_mean(int64_t sum, int npixels)

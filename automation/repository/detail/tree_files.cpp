@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "analyse/display/visual_analyse.h"
 #include "analyse/files/treeio.h"
+#include "analyse/runs/visual_analyse.h"
 #include "automation/detail/handles.h"
 #include "imagecore/report.h"
 

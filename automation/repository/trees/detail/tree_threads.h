@@ -6,7 +6,7 @@
 #include <atomic>
 #include <vector>
 
-#include "analyse/trees/lRegion_Graph.h"
+#include "analyse/runs/tree_file_jobs.h"
 #include "filter/progress.h"
 
 // Worker threads only store the last step of each progress kind; the

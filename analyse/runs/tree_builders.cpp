@@ -1,9 +1,9 @@
-#include "analyse/trees/tree_builders.h"
+#include "analyse/runs/tree_builders.h"
 
 #include "analyse/features/regiontree_update.h"
-#include "analyse/handles.h"
 #include "analyse/trees/polarity_tree.h"
 #include "analyse/trees/regiontree.h"
+#include "analyse/trees/tree_handles.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include <cstdio>
 
 #include "analyse/files/treeio.h"
-#include "analyse/fourier/fourier_coefficients.h"
 #include "imagecore/report.h"
 
 namespace {

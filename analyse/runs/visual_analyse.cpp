@@ -1,4 +1,4 @@
-#include "analyse/display/visual_analyse.h"
+#include "analyse/runs/visual_analyse.h"
 
 #include "analyse/features/dynamic_region_update.h"
 #include "analyse/features/region_update.h"
