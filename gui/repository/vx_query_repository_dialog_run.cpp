@@ -2,7 +2,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTreeWidget>
@@ -16,6 +15,7 @@
 #include "gui/foundation/dialog_service.h"
 #include "gui/foundation/file_checks.h"
 #include "gui/foundation/forms/form_parts.h"
+#include "gui/foundation/image_loading.h"
 #include "gui/foundation/vx_base_paths.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "gui/repository/detail/repository_images.h"
@@ -63,7 +63,7 @@ struct query_rows {
 // The run stopped at the image, the images before it done.
 void memory_ran_out(const QString& image, int done, int images)
 {
-    const QSize size = QImageReader(image).size();
+    const QSize size = vx_picture_size(image);
     QString text = "Memory ran out while the queries ran on\n" + image;
     if (size.isValid())
         text += ":\n" + vx_measured_trees_need(size.width(), size.height());
