@@ -9,8 +9,8 @@
 #include "automation/projects/project_file.h"
 #include "gui/analysis/detail/tree_files.h"
 #include "gui/analysis/vx_analyse_control.h"
-#include "gui/foundation/file_checks.h"
-#include "gui/foundation/text_files.h"
+#include "gui/foundation/files/file_checks.h"
+#include "gui/foundation/files/text_files.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "imagecore/files/checked_file.h"
 

@@ -11,7 +11,7 @@
 #include "gui/analysis/vx_analyse_control.h"
 #include "gui/analysis/vx_analyse_main_dialog.h"
 #include "gui/foundation/dialog_service.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/screen_fit.h"
 #include "gui/foundation/vx_base_paths.h"
 #include "gui/foundation/vx_message_popup.h"

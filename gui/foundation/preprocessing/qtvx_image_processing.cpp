@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "gui/foundation/image_loading.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
+#include "gui/foundation/images/image_loading.h"
 #include "imagecore/handles.h"
 #include "imagecore/report.h"
 #include "imagecore/vx_image.h"

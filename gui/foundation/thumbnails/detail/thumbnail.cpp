@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "gui/foundation/image_loading.h"
+#include "gui/foundation/images/image_loading.h"
 
 namespace vx_thumbnail {
 

@@ -13,7 +13,7 @@
 #include <QSize>
 #include <QString>
 
-#include "gui/foundation/grey_conversion.h"
+#include "gui/foundation/images/grey_conversion.h"
 #include "imagecore/image.h"
 
 // The picture in 32 bits: ARGB32 when it has an alpha channel, else RGB32.

@@ -1,4 +1,4 @@
-#include "gui/foundation/image_loading.h"
+#include "gui/foundation/images/image_loading.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gui/foundation/detail/reader_messages.h"
+#include "gui/foundation/images/detail/reader_messages.h"
 #include "imagecore/files/bg16.h"
 #include "imagecore/files/pgm.h"
 #include "imagecore/handles.h"
