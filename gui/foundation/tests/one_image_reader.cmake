@@ -10,7 +10,7 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/gui/*.h ${SOURCE_DIR}/gui/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp)
 set(readers "")
 foreach(source IN LISTS sources)
-  file(STRINGS ${SOURCE_DIR}/${source} uses REGEX "QImageReader")
+  file(STRINGS ${SOURCE_DIR}/${source} uses REGEX "QImage(R)eader")
   if(uses AND NOT source IN_LIST allowed)
     list(APPEND readers ${source})
   endif()
