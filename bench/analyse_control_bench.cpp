@@ -29,7 +29,7 @@
 #include "filter/tree_workers.h"
 #include "gui/analysis/vx_analyse_control.h"
 #include "gui/analysis/vx_analyse_main_dialog.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/vx_base_paths.h"
 
 namespace {

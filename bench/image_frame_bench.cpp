@@ -8,7 +8,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/qt_bench_main.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "bench/qt_bench_main.h"
 #include "gui/analysis/vx_analyse_control.h"
 #include "gui/analysis/vx_analyse_scales.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "analyse/handles.h"
 #include "bench/bench_support.h"
 #include "bench/qt_bench_main.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/sofm/vx_gui_som.h"
 #include "gui/foundation/sofm/vxqtsofm.h"
 

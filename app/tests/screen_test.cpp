@@ -30,7 +30,7 @@
 #include "gui/analysis/vx_analyse_main_dialog.h"
 #include "gui/analysis/vx_analyse_scales.h"
 #include "gui/analysis/vx_new_project_dialog.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/sofm/vx_gui_som.h"
 #include "gui/foundation/tests/sofm_test_support.h"
 #include "gui/foundation/vx_base_paths.h"

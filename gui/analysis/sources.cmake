@@ -1,6 +1,7 @@
 # Sources and internal headers of gui/analysis, appended to the lists of
 # gui/CMakeLists.txt (paths relative to gui/).
 list(APPEND vxgui_sources
+  analysis/computation_memory.cpp
   analysis/detail/tree_files.cpp
   analysis/sketch_help.cpp
   analysis/vx_analyse_compute_tree.cpp
@@ -23,6 +24,7 @@ list(APPEND vxgui_sources
   analysis/vx_new_project_dialog.cpp
   analysis/vx_new_project_dialog_start.cpp)
 list(APPEND vxgui_internal_headers
+  analysis/computation_memory.h
   analysis/sketch_help.h
   analysis/vx_analyse_compute_tree.h
   analysis/vx_analyse_contour_fds.h

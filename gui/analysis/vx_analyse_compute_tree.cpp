@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analyse/trees/polarity_tree.h"
-#include "gui/foundation/computation_memory.h"
+#include "gui/analysis/computation_memory.h"
 #include "imagecore/report.h"
 
 vx_analyse_compute_tree::vx_analyse_compute_tree() = default;

@@ -12,11 +12,11 @@
 #include "analyse/runs/visual_analyse.h"
 #include "analyse/trees/regiontree.h"
 #include "automation/projects/project_file.h"
-#include "gui/foundation/computation_memory.h"
-#include "gui/foundation/file_checks.h"
-#include "gui/foundation/qimage_frame.h"
-#include "gui/foundation/rule_check.h"
-#include "gui/foundation/text_files.h"
+#include "gui/analysis/computation_memory.h"
+#include "gui/foundation/display/qimage_frame.h"
+#include "gui/foundation/files/file_checks.h"
+#include "gui/foundation/files/text_files.h"
+#include "gui/foundation/rules/rule_check.h"
 #include "imagecore/report.h"
 
 namespace {

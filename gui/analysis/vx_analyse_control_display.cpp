@@ -4,8 +4,8 @@
 
 #include "analyse/display/dual_analyse.h"
 #include "gui/analysis/vx_analyse_control.h"
-#include "gui/foundation/image_loading.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
+#include "gui/foundation/images/image_loading.h"
 #include "imagecore/report.h"
 
 namespace {

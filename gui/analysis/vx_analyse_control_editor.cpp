@@ -10,7 +10,7 @@
 #include "analyse/trees/regiontree.h"
 #include "filter/polarity.h"
 #include "gui/analysis/vx_analyse_control.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "analyse/trees/regiontree.h"
 #include "filter/elementary.h"
 #include "gui/analysis/vx_analyse_control.h"
-#include "gui/foundation/file_checks.h"
-#include "gui/foundation/qimage_frame.h"
-#include "gui/foundation/rule_check.h"
+#include "gui/foundation/display/qimage_frame.h"
+#include "gui/foundation/files/file_checks.h"
+#include "gui/foundation/rules/rule_check.h"
 #include "imagecore/pixels/image_arith.h"
 #include "imagecore/pixels/palette.h"
 

@@ -10,11 +10,11 @@
 #include "analyse/trees/polarity_tree.h"
 #include "analyse/trees/regiontree.h"
 #include "filter/polarity.h"
+#include "gui/analysis/computation_memory.h"
 #include "gui/analysis/vx_analyse_compute_tree.h"
 #include "gui/analysis/vx_analyse_control.h"
-#include "gui/foundation/computation_memory.h"
-#include "gui/foundation/qimage_frame.h"
-#include "gui/foundation/vx_dual_tree_progress.h"
+#include "gui/foundation/display/qimage_frame.h"
+#include "gui/foundation/progress/vx_dual_tree_progress.h"
 #include "imagecore/report.h"
 
 namespace {

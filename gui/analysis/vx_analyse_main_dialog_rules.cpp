@@ -7,8 +7,8 @@
 #include "gui/analysis/vx_analyse_main_dialog.h"
 #include "gui/foundation/dialog_service.h"
 #include "gui/foundation/forms/form_parts.h"
-#include "gui/foundation/rule_check.h"
-#include "gui/foundation/vx_edit_dialog.h"
+#include "gui/foundation/rules/rule_check.h"
+#include "gui/foundation/rules/vx_edit_dialog.h"
 #include "gui/foundation/vx_message_popup.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "gui/analysis/vx_analyse_control.h"
 #include "gui/analysis/vx_analyse_main_dialog.h"
 #include "gui/analysis/vx_draw_region.h"
-#include "gui/foundation/vx_edit_dialog.h"
+#include "gui/foundation/rules/vx_edit_dialog.h"
 #include "imagecore/handles.h"
 
 void vx_analyse_main_dialog::openSketch(bool bright)

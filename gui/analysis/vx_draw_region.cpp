@@ -14,10 +14,10 @@
 #include "automation/tables/vxtable.h"
 #include "gui/analysis/sketch_help.h"
 #include "gui/analysis/vx_analyse_contour_fds.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/forms/form_widgets.h"
 #include "gui/foundation/forms/vx_attribute_selection.h"
-#include "gui/foundation/image_loading.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/images/image_loading.h"
 #include "gui/foundation/screen_fit.h"
 #include "gui/foundation/vx_base_paths.h"
 #include "imagecore/report.h"
@@ -94,9 +94,14 @@ void VxDrawRegion::initAlphaLabelPalette(int first, int end, int factor)
 void VxDrawRegion::buildLayout()
 {
     auto* top = new QHBoxLayout(vx_scrolled_content(this));
+    addView(top);
+    addTools(top);
+    addExports(top);
+}
 
-    // 1. Zoom buttons, then the frame with its readout, "Save Image" and
-    //    "HOWTO".
+// 1. Zoom buttons, then the frame with its readout, "Save Image" and "HOWTO".
+void VxDrawRegion::addView(QBoxLayout* top)
+{
     top->addWidget(display->initResizeVButtons(this), 0, Qt::AlignTop);
     auto* view = new QVBoxLayout;
     top->addLayout(view);
@@ -111,7 +116,18 @@ void VxDrawRegion::buildLayout()
     viewButtons->addWidget(howto);
     view->addStretch();
 
-    // 2. The tools.
+    connect(display, &qimage_frame::midButtonClickAt, this, &VxDrawRegion::mousePressMidButton);
+    connect(display, &qimage_frame::leftButtonClickAt, this, &VxDrawRegion::mousePressLeftButton);
+    connect(display, &qimage_frame::leftButtonMoveto, this, &VxDrawRegion::mouseMoveLeftButton);
+    connect(display, &qimage_frame::leftButtonCtlClickAt, this,
+            &VxDrawRegion::mousePressLeftCtlButton);
+    connect(save, &QPushButton::clicked, this, &VxDrawRegion::saveImage);
+    connect(howto, &QPushButton::clicked, this, &VxDrawRegion::about);
+}
+
+// 2. The tools.
+void VxDrawRegion::addTools(QBoxLayout* top)
+{
     QVBoxLayout* tools = fixed_column(this, top);
     modeButton = new QPushButton(QStringLiteral("Draw"), this);
     modeButton->setCheckable(true);
@@ -149,7 +165,24 @@ void VxDrawRegion::buildLayout()
     tools->addWidget(updateRuleField);
     tools->addStretch();
 
-    // 3. The exports and the attributes of the picked region.
+    connect(labelField, &QLineEdit::returnPressed, this, &VxDrawRegion::setActiveColor);
+    connect(alphaField, &QLineEdit::returnPressed, this, &VxDrawRegion::setAlpha);
+    connect(updateRuleField, &QLineEdit::textChanged, this, &VxDrawRegion::setUpdateFile);
+    connect(next, &QPushButton::clicked, this, &VxDrawRegion::nextColor);
+    connect(last, &QPushButton::clicked, this, &VxDrawRegion::lastColor);
+    connect(opaque, &QPushButton::clicked, this, &VxDrawRegion::upAlpha);
+    connect(transparent, &QPushButton::clicked, this, &VxDrawRegion::downAlpha);
+    connect(undo, &QPushButton::clicked, this, &VxDrawRegion::undoFill);
+    connect(clearButton, &QPushButton::clicked, this, &VxDrawRegion::clear);
+    connect(attributes, &QPushButton::clicked, this, &VxDrawRegion::computeAttributes);
+    connect(statistics, &QPushButton::clicked, this, &VxDrawRegion::computeStatistics);
+    connect(fds, &QPushButton::clicked, this, &VxDrawRegion::analyse_fds);
+    connect(ruleButton, &QPushButton::clicked, this, &VxDrawRegion::setUpdateFileDialog);
+}
+
+// 3. The exports and the attributes of the picked region.
+void VxDrawRegion::addExports(QBoxLayout* top)
+{
     QVBoxLayout* exports = fixed_column(this, top);
     toleranceField = new QLineEdit(QStringLiteral("0.2"), this);
     toleranceField->setObjectName(QStringLiteral("Rule Tolerance"));
@@ -165,28 +198,7 @@ void VxDrawRegion::buildLayout()
     attributesView = vx_form::textView("Region Attributes", this);
     exports->addWidget(attributesView);
 
-    // 4. Connections.
-    connect(display, &qimage_frame::midButtonClickAt, this, &VxDrawRegion::mousePressMidButton);
-    connect(display, &qimage_frame::leftButtonClickAt, this, &VxDrawRegion::mousePressLeftButton);
-    connect(display, &qimage_frame::leftButtonMoveto, this, &VxDrawRegion::mouseMoveLeftButton);
-    connect(display, &qimage_frame::leftButtonCtlClickAt, this,
-            &VxDrawRegion::mousePressLeftCtlButton);
-    connect(labelField, &QLineEdit::returnPressed, this, &VxDrawRegion::setActiveColor);
-    connect(alphaField, &QLineEdit::returnPressed, this, &VxDrawRegion::setAlpha);
-    connect(updateRuleField, &QLineEdit::textChanged, this, &VxDrawRegion::setUpdateFile);
     connect(toleranceField, &QLineEdit::textChanged, this, &VxDrawRegion::setTolerance);
-    connect(save, &QPushButton::clicked, this, &VxDrawRegion::saveImage);
-    connect(howto, &QPushButton::clicked, this, &VxDrawRegion::about);
-    connect(next, &QPushButton::clicked, this, &VxDrawRegion::nextColor);
-    connect(last, &QPushButton::clicked, this, &VxDrawRegion::lastColor);
-    connect(opaque, &QPushButton::clicked, this, &VxDrawRegion::upAlpha);
-    connect(transparent, &QPushButton::clicked, this, &VxDrawRegion::downAlpha);
-    connect(undo, &QPushButton::clicked, this, &VxDrawRegion::undoFill);
-    connect(clearButton, &QPushButton::clicked, this, &VxDrawRegion::clear);
-    connect(attributes, &QPushButton::clicked, this, &VxDrawRegion::computeAttributes);
-    connect(statistics, &QPushButton::clicked, this, &VxDrawRegion::computeStatistics);
-    connect(fds, &QPushButton::clicked, this, &VxDrawRegion::analyse_fds);
-    connect(ruleButton, &QPushButton::clicked, this, &VxDrawRegion::setUpdateFileDialog);
     connect(query, &QPushButton::clicked, this, qOverload<>(&VxDrawRegion::exportRule));
     connect(sketch, &QPushButton::clicked, this, &VxDrawRegion::exportSketch);
     connect(tableButton, &QPushButton::clicked, this, &VxDrawRegion::exportTable);

@@ -24,6 +24,7 @@
 #include "gui/foundation/vx_base_dialog.h"
 #include "imagecore/handles.h"
 
+class QBoxLayout;
 class QCloseEvent;
 class QLineEdit;
 class QPlainTextEdit;
@@ -181,7 +182,12 @@ protected:
     iqueue_handle fillQueue;
 
 private:
+    // The window, column by column from the left; each step adds its column
+    // to the row and connects its controls.
     void buildLayout();
+    void addView(QBoxLayout* top);
+    void addTools(QBoxLayout* top);
+    void addExports(QBoxLayout* top);
     // Palette entries first .. end - 1: the label colours scaled by factor.
     void initAlphaLabelPalette(int first, int end, int factor);
     // The frame word of position p: the grey alone where unlabelled, else

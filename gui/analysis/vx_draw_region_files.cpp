@@ -10,13 +10,13 @@
 #include "automation/tables/vxtable.h"
 #include "gui/analysis/vx_draw_region.h"
 #include "gui/foundation/dialog_service.h"
-#include "gui/foundation/vx_message_popup.h"
+#include "gui/foundation/display/qimage_frame.h"
+#include "gui/foundation/files/text_files.h"
 #include "gui/foundation/forms/form_parts.h"
 #include "gui/foundation/forms/vx_attribute_selection.h"
-#include "gui/foundation/image_loading.h"
-#include "gui/foundation/image_writing.h"
-#include "gui/foundation/qimage_frame.h"
-#include "gui/foundation/text_files.h"
+#include "gui/foundation/images/image_loading.h"
+#include "gui/foundation/images/image_writing.h"
+#include "gui/foundation/vx_message_popup.h"
 #include "imagecore/text/cnumbers.h"
 
 namespace {

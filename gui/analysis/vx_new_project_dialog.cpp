@@ -14,13 +14,13 @@
 #include "automation/preprocessing/process_image.h"
 #include "gui/analysis/vx_analyse_control.h"
 #include "gui/foundation/dialog_service.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/forms/form_widgets.h"
-#include "gui/foundation/image_open_filter.h"
+#include "gui/foundation/images/image_open_filter.h"
 #include "gui/foundation/preprocessing/vx_preprocess_selection.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/progress/vx_dual_tree_progress.h"
 #include "gui/foundation/screen_fit.h"
 #include "gui/foundation/vx_base_paths.h"
-#include "gui/foundation/vx_dual_tree_progress.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "gui/foundation/window_flags.h"
 #include "imagecore/report.h"
@@ -48,31 +48,49 @@ vx_new_project_dialog::~vx_new_project_dialog()
         delete control;
 }
 
+namespace {
+
+QLineEdit* named_edit(const QString& text, const char* objectName, QWidget* parent)
+{
+    auto* made = new QLineEdit(text, parent);
+    made->setObjectName(QString::fromLatin1(objectName));
+    return made;
+}
+
+}  // namespace
+
 void vx_new_project_dialog::makeLayout()
 {
     auto* box = new QVBoxLayout(vx_scrolled_content(this));
     box->setSizeConstraint(QLayout::SetFixedSize);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const auto edit = [this](const QString& text, const char* objectName) {
-        auto* made = new QLineEdit(text, this);
-        made->setObjectName(QString::fromLatin1(objectName));
-        return made;
-    };
     const QString imageName = QFile::decodeName(control->imagename());
+    addImageRow(box, imageName);
+    addScalesRow(box);
+    addStartRow(box);
+    addImageView(box);
+    addSaveRow(box, imageName);
+    addProgressRow(box);
+}
 
-    // 1. The image file.
+// 1. The image file.
+void vx_new_project_dialog::addImageRow(QBoxLayout* box, const QString& imageName)
+{
     auto* row = new QHBoxLayout;
     box->addLayout(row);
     QPushButton* load = vx_form::fixedButton("Load", this, "Infiledialog");
-    imageNameEdit = edit(imageName, "Resultnameedit");
+    imageNameEdit = named_edit(imageName, "Resultnameedit", this);
     row->addWidget(load);
     row->addWidget(imageNameEdit);
     connect(imageNameEdit, &QLineEdit::textChanged, this, &vx_new_project_dialog::set_load_image);
     connect(imageNameEdit, &QLineEdit::returnPressed, this, &vx_new_project_dialog::load_image);
     connect(load, &QPushButton::clicked, this, &vx_new_project_dialog::load_image_dialog);
+}
 
-    // 2. The scale count.
-    row = new QHBoxLayout;
+// 2. The scale count.
+void vx_new_project_dialog::addScalesRow(QBoxLayout* box)
+{
+    auto* row = new QHBoxLayout;
     box->addLayout(row);
     row->addWidget(new QLabel(QStringLiteral("Scales:"), this));
     scalesEdit = vx_form::numberField(QString::number(control->oscales()), 2, largest_scale_count, this);
@@ -81,9 +99,12 @@ void vx_new_project_dialog::makeLayout()
     row->addWidget(scalesEdit);
     row->addStretch();
     connect(scalesEdit, &QLineEdit::textChanged, this, &vx_new_project_dialog::set_scales);
+}
 
-    // 3. Start and the denoising mode.
-    row = new QHBoxLayout;
+// 3. Start and the denoising mode.
+void vx_new_project_dialog::addStartRow(QBoxLayout* box)
+{
+    auto* row = new QHBoxLayout;
     box->addLayout(row);
     QPushButton* start = vx_form::fixedButton("Start", this, "Start");
     start->setDefault(true);
@@ -95,9 +116,12 @@ void vx_new_project_dialog::makeLayout()
     connect(start, &QPushButton::clicked, this, &vx_new_project_dialog::accept);
     connect(denoiseButton, &QPushButton::clicked, this,
             &vx_new_project_dialog::changeGenerateTreeMode);
+}
 
-    // 4. Conversions and preprocessing beside the display frame.
-    row = new QHBoxLayout;
+// 4. Conversions and preprocessing beside the display frame.
+void vx_new_project_dialog::addImageView(QBoxLayout* box)
+{
+    auto* row = new QHBoxLayout;
     box->addLayout(row);
     auto* column = new QVBoxLayout;
     row->addLayout(column);
@@ -129,19 +153,25 @@ void vx_new_project_dialog::makeLayout()
     view->addWidget(coordinates);
     row->addLayout(view);
     row->addWidget(zoom);
+}
 
-    // 5. Saving the view.
-    row = new QHBoxLayout;
+// 5. Saving the view.
+void vx_new_project_dialog::addSaveRow(QBoxLayout* box, const QString& imageName)
+{
+    auto* row = new QHBoxLayout;
     box->addLayout(row);
     QPushButton* save = vx_form::fixedButton("Save", this, "Save");
-    saveNameEdit = edit(imageName, "Save");
+    saveNameEdit = named_edit(imageName, "Save", this);
     row->addWidget(save);
     row->addWidget(saveNameEdit);
     connect(save, &QPushButton::clicked, this, &vx_new_project_dialog::saveDialog);
     connect(saveNameEdit, &QLineEdit::returnPressed, this, &vx_new_project_dialog::saveImage);
+}
 
-    // 6. The bars, and the step label beside them.
-    row = new QHBoxLayout;
+// 6. The bars, and the step label beside them.
+void vx_new_project_dialog::addProgressRow(QBoxLayout* box)
+{
+    auto* row = new QHBoxLayout;
     box->addLayout(row);
     progress = new VxDualTreeProgress(control->oscales(), this, "New Project Progress", 0);
     stepLabel = new QLabel(this);

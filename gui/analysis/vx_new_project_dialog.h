@@ -26,6 +26,7 @@
 
 class ProcessImage;
 class QAbstractButton;
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class VxBasePaths;
@@ -93,7 +94,14 @@ protected:
 private:
     static constexpr int largest_scale_count = 1000000;
 
+    // The form, row by row from the top; each step adds its row to the box.
     void makeLayout();
+    void addImageRow(QBoxLayout* box, const QString& imageName);
+    void addScalesRow(QBoxLayout* box);
+    void addStartRow(QBoxLayout* box);
+    void addImageView(QBoxLayout* box);
+    void addSaveRow(QBoxLayout* box, const QString& imageName);
+    void addProgressRow(QBoxLayout* box);
     qimage_frame* frame() const;
     // Start's refusals; each shows its pop-up and returns false.
     bool scalesAcceptable();

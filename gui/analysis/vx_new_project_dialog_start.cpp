@@ -5,12 +5,12 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 
+#include "gui/analysis/computation_memory.h"
 #include "gui/analysis/vx_analyse_control.h"
 #include "gui/analysis/vx_new_project_dialog.h"
-#include "gui/foundation/computation_memory.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
+#include "gui/foundation/progress/vx_dual_tree_progress.h"
 #include "gui/foundation/screen_fit.h"
-#include "gui/foundation/vx_dual_tree_progress.h"
 #include "gui/foundation/vx_message_popup.h"
 
 namespace {

@@ -2,20 +2,27 @@
 # lists of gui/CMakeLists.txt (paths relative to gui/).
 list(APPEND vxgui_sources
   foundation/busy_window.cpp
-  foundation/computation_memory.cpp
   foundation/detail/display_palettes.cpp
-  foundation/detail/reader_messages.cpp
   foundation/dialog_service.cpp
-  foundation/equalize_image.cpp
-  foundation/file_checks.cpp
+  foundation/display/equalize_image.cpp
+  foundation/display/qimage_frame.cpp
+  foundation/display/qimage_frame_display.cpp
+  foundation/display/qimage_frame_files.cpp
+  foundation/display/qimage_frame_input.cpp
+  foundation/display/qimage_frame_zoom.cpp
+  foundation/files/file_checks.cpp
+  foundation/files/text_files.cpp
   foundation/forms/form_parts.cpp
   foundation/forms/form_widgets.cpp
   foundation/forms/vx_attribute_selection.cpp
-  foundation/grey_conversion.cpp
   foundation/gui_exit.cpp
-  foundation/image_loading.cpp
-  foundation/image_open_filter.cpp
-  foundation/image_writing.cpp
+  foundation/images/detail/reader_messages.cpp
+  foundation/images/grey_conversion.cpp
+  foundation/images/image_loading.cpp
+  foundation/images/image_open_filter.cpp
+  foundation/images/image_writing.cpp
+  foundation/images/vx_image_file_formats.cpp
+  foundation/images/vx_image_io.cpp
   foundation/open_work.cpp
   foundation/preprocessing/qtvx_image_processing.cpp
   foundation/preprocessing/vx_color_filter_dialog.cpp
@@ -25,46 +32,41 @@ list(APPEND vxgui_sources
   foundation/preprocessing/vx_rescale_dialog.cpp
   foundation/preprocessing/vx_rgb_filter_dialog.cpp
   foundation/preprocessing/vx_roi_extraction_dialog.cpp
-  foundation/qimage_frame.cpp
-  foundation/qimage_frame_display.cpp
-  foundation/qimage_frame_files.cpp
-  foundation/qimage_frame_input.cpp
-  foundation/qimage_frame_zoom.cpp
-  foundation/rule_check.cpp
+  foundation/progress/vx_analyse_signals.cpp
+  foundation/progress/vx_dual_tree_progress.cpp
+  foundation/rules/rule_check.cpp
+  foundation/rules/vx_edit_dialog.cpp
   foundation/screen_fit.cpp
   foundation/scripted_dialogs.cpp
   foundation/sofm/vx_gui_som.cpp
   foundation/sofm/vx_gui_som_files.cpp
   foundation/sofm/vxqtsofm.cpp
-  foundation/text_files.cpp
   foundation/thumbnails/detail/thumbnail.cpp
   foundation/thumbnails/vx_display_image_list.cpp
   foundation/thumbnails/vx_display_image_list_clicks.cpp
   foundation/thumbnails/vx_image_button.cpp
   foundation/thumbnails/vx_image_preview.cpp
-  foundation/vx_analyse_signals.cpp
   foundation/vx_base_dialog.cpp
   foundation/vx_base_paths.cpp
-  foundation/vx_dual_tree_progress.cpp
-  foundation/vx_edit_dialog.cpp
-  foundation/vx_image_file_formats.cpp
-  foundation/vx_image_io.cpp
   foundation/vx_message_popup.cpp
   foundation/vx_working_dialog.cpp
   foundation/window_flags.cpp)
 list(APPEND vxgui_internal_headers
   foundation/busy_window.h
-  foundation/computation_memory.h
   foundation/dialog_service.h
-  foundation/equalize_image.h
-  foundation/file_checks.h
+  foundation/display/equalize_image.h
+  foundation/display/qimage_frame.h
+  foundation/files/file_checks.h
+  foundation/files/text_files.h
   foundation/forms/form_parts.h
   foundation/forms/form_widgets.h
   foundation/forms/vx_attribute_selection.h
-  foundation/grey_conversion.h
-  foundation/image_loading.h
-  foundation/image_open_filter.h
-  foundation/image_writing.h
+  foundation/images/grey_conversion.h
+  foundation/images/image_loading.h
+  foundation/images/image_open_filter.h
+  foundation/images/image_writing.h
+  foundation/images/vx_image_file_formats.h
+  foundation/images/vx_image_io.h
   foundation/open_work.h
   foundation/preprocessing/qtvx_image_processing.h
   foundation/preprocessing/vx_color_filter_dialog.h
@@ -74,23 +76,19 @@ list(APPEND vxgui_internal_headers
   foundation/preprocessing/vx_rescale_dialog.h
   foundation/preprocessing/vx_rgb_filter_dialog.h
   foundation/preprocessing/vx_roi_extraction_dialog.h
-  foundation/qimage_frame.h
-  foundation/rule_check.h
+  foundation/progress/vx_analyse_signals.h
+  foundation/progress/vx_dual_tree_progress.h
+  foundation/rules/rule_check.h
+  foundation/rules/vx_edit_dialog.h
   foundation/screen_fit.h
   foundation/scripted_dialogs.h
   foundation/sofm/vx_gui_som.h
   foundation/sofm/vxqtsofm.h
-  foundation/text_files.h
   foundation/thumbnails/image_button_info.h
   foundation/thumbnails/vx_display_image_list.h
   foundation/thumbnails/vx_image_button.h
   foundation/thumbnails/vx_image_preview.h
-  foundation/vx_analyse_signals.h
   foundation/vx_base_dialog.h
-  foundation/vx_dual_tree_progress.h
-  foundation/vx_edit_dialog.h
-  foundation/vx_image_file_formats.h
-  foundation/vx_image_io.h
   foundation/vx_message_popup.h
   foundation/vx_working_dialog.h
   foundation/window_flags.h)

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -19,15 +18,16 @@
 
 #include "automation/preprocessing/process_image.h"
 #include "automation/repository/image_stems.h"
-#include "gui/foundation/computation_memory.h"
+#include "gui/analysis/computation_memory.h"
 #include "gui/foundation/dialog_service.h"
-#include "gui/foundation/file_checks.h"
+#include "gui/foundation/files/file_checks.h"
 #include "gui/foundation/forms/form_parts.h"
 #include "gui/foundation/forms/form_widgets.h"
-#include "gui/foundation/image_open_filter.h"
+#include "gui/foundation/images/image_loading.h"
+#include "gui/foundation/images/image_open_filter.h"
 #include "gui/foundation/preprocessing/vx_preprocess_selection.h"
+#include "gui/foundation/progress/vx_dual_tree_progress.h"
 #include "gui/foundation/screen_fit.h"
-#include "gui/foundation/vx_dual_tree_progress.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "gui/foundation/window_flags.h"
 #include "gui/repository/detail/repository_images.h"
@@ -41,7 +41,7 @@ namespace {
 // The trees of the image could not be computed: the run stopped there.
 QString memory_text(const QString& image, int scales)
 {
-    const QSize size = QImageReader(image).size();
+    const QSize size = vx_picture_size(image);
     QString text = "Memory ran out while the trees of\n" + image + "\nwere computed";
     if (size.isValid())
         text += ":\n" + vx_tree_computation_need(size.width(), size.height(), scales, scales);

@@ -12,9 +12,9 @@
 
 #include "filter/polarity.h"
 #include "gui/foundation/dialog_service.h"
+#include "gui/foundation/files/text_files.h"
 #include "gui/foundation/forms/form_parts.h"
 #include "gui/foundation/screen_fit.h"
-#include "gui/foundation/text_files.h"
 #include "gui/foundation/vx_base_paths.h"
 #include "gui/foundation/window_flags.h"
 #include "gui/repository/vx_query_repository_dialog.h"

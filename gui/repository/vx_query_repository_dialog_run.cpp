@@ -2,7 +2,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTreeWidget>
@@ -12,10 +11,11 @@
 #include "automation/repository/queries/query_summary.h"
 #include "automation/repository/queries/vx_query_parameters.h"
 #include "filter/polarity.h"
-#include "gui/foundation/computation_memory.h"
+#include "gui/analysis/computation_memory.h"
 #include "gui/foundation/dialog_service.h"
-#include "gui/foundation/file_checks.h"
+#include "gui/foundation/files/file_checks.h"
 #include "gui/foundation/forms/form_parts.h"
+#include "gui/foundation/images/image_loading.h"
 #include "gui/foundation/vx_base_paths.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "gui/repository/detail/repository_images.h"
@@ -63,7 +63,7 @@ struct query_rows {
 // The run stopped at the image, the images before it done.
 void memory_ran_out(const QString& image, int done, int images)
 {
-    const QSize size = QImageReader(image).size();
+    const QSize size = vx_picture_size(image);
     QString text = "Memory ran out while the queries ran on\n" + image;
     if (size.isValid())
         text += ":\n" + vx_measured_trees_need(size.width(), size.height());

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "gui/analysis/vx_analyse_control.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/forms/form_parts.h"
 #include "gui/foundation/forms/form_widgets.h"
-#include "gui/foundation/qimage_frame.h"
 #include "gui/foundation/screen_fit.h"
 #include "gui/foundation/window_flags.h"
 #include "imagecore/report.h"

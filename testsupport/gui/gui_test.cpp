@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "gui/foundation/text_files.h"
+#include "gui/foundation/files/text_files.h"
 
 namespace vx_gui_test {
 

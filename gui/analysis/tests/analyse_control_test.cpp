@@ -9,7 +9,7 @@
 
 #include "analyse/trees/region_types.h"
 #include "gui/analysis/tests/analysis_test_support.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "testsupport/full_disk.h"
 #include "testsupport/gui/gui_test.h"
 #include "testsupport/memory_limit.h"

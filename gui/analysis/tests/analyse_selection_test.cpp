@@ -5,7 +5,7 @@
 
 #include "analyse/display/dual_analyse.h"
 #include "gui/analysis/tests/analysis_test_support.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "imagecore/handles.h"
 #include "testsupport/gui/gui_test.h"
 

@@ -17,7 +17,7 @@
 
 #include "analyse/trees/tree_walk.h"
 #include "gui/analysis/vx_analyse_control.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "testsupport/vx_test.h"
 
 namespace analysis_test {

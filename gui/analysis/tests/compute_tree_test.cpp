@@ -12,7 +12,7 @@
 #include "filter/functions.h"
 #include "gui/analysis/tests/analysis_test_support.h"
 #include "gui/analysis/vx_analyse_compute_tree.h"
-#include "gui/foundation/vx_dual_tree_progress.h"
+#include "gui/foundation/progress/vx_dual_tree_progress.h"
 #include "testsupport/memory_limit.h"
 
 using namespace analysis_test;

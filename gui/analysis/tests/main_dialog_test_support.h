@@ -15,9 +15,9 @@
 #include "gui/analysis/tests/analysis_test_support.h"
 #include "gui/analysis/vx_analyse_main_dialog.h"
 #include "gui/analysis/vx_draw_region.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
+#include "gui/foundation/rules/vx_edit_dialog.h"
 #include "gui/foundation/vx_base_paths.h"
-#include "gui/foundation/vx_edit_dialog.h"
 #include "testsupport/gui/gui_test.h"
 #include "testsupport/vx_test.h"
 

@@ -15,8 +15,8 @@
 #include "gui/analysis/tests/analysis_test_support.h"
 #include "gui/analysis/vx_new_project_dialog.h"
 #include "gui/foundation/preprocessing/vx_preprocess_selection.h"
+#include "gui/foundation/progress/vx_dual_tree_progress.h"
 #include "gui/foundation/vx_base_paths.h"
-#include "gui/foundation/vx_dual_tree_progress.h"
 #include "testsupport/gui/gui_test.h"
 #include "testsupport/memory_limit.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gui/analysis/tests/main_dialog_test_support.h"
-#include "gui/foundation/vx_edit_dialog.h"
+#include "gui/foundation/rules/vx_edit_dialog.h"
 #include "testsupport/full_disk.h"
 #include "testsupport/gui/gui_test.h"
 

@@ -11,7 +11,7 @@
 #include "analyse/trees/tree_walk.h"
 #include "gui/analysis/tests/analysis_test_support.h"
 #include "gui/analysis/vx_analyse_scales.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "testsupport/vx_test.h"
 
 namespace analysis_test {

@@ -1,9 +1,13 @@
 #include "gui/foundation/preprocessing/qtvx_image_processing.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cstddef>
 
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
+#include "gui/foundation/images/image_loading.h"
+#include "imagecore/handles.h"
+#include "imagecore/report.h"
 #include "imagecore/vx_image.h"
 
 namespace {
@@ -31,10 +35,12 @@ vx_image* QTVxImageProcessing::readImage(const char* file)
 {
     if (file == nullptr)
         return nullptr;
-    qimage_frame frame(file, nullptr);
-    if (frame.ImageWidth() == 0 || frame.ImageHeight() == 0)
+    const image_handle picture(vx_read_picture_words(QFile::decodeName(file)));
+    if (picture == nullptr) {
+        vx_report("Could not load %s\n", file);
         return nullptr;
-    return init_vximage_from_single_image(frame.get_t_image(), 1, 0);
+    }
+    return init_vximage_from_single_image(picture.get(), 1, 0);
 }
 
 void QTVxImageProcessing::writeImage(const char* file, image* img)

@@ -1,8 +1,9 @@
 #pragma once
 
-// A preprocessing chain whose pictures are read and written through the
-// image display widget, so that Qt's formats and the 16-bit grey format
-// "16BG" work. It displays nothing. GUI thread only.
+// A preprocessing chain whose pictures are read by the GUI's image reader,
+// as the display widget reads them, and written through the display widget,
+// so that Qt's formats and the 16-bit grey format "16BG" work. It displays
+// nothing. GUI thread only.
 
 #include "automation/preprocessing/vx_image_processing.h"
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "gui/foundation/dialog_service.h"
-#include "gui/foundation/text_files.h"
+#include "gui/foundation/files/text_files.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "gui/foundation/sofm/vxqtsofm.h"
 
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 
 vxqtsofm::vxqtsofm(qimage_frame* display, int width, int height, vector_array* inputs,
                    double learnRate, double learnScope, int maxSteps, int function,

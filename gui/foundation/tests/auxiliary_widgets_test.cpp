@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gui/foundation/equalize_image.h"
-#include "gui/foundation/qimage_frame.h"
-#include "gui/foundation/vx_analyse_signals.h"
-#include "gui/foundation/vx_image_io.h"
+#include "gui/foundation/display/equalize_image.h"
+#include "gui/foundation/display/qimage_frame.h"
+#include "gui/foundation/images/vx_image_io.h"
+#include "gui/foundation/progress/vx_analyse_signals.h"
+#include "imagecore/pixels/grey_mapping.h"
 #include "imagecore/image.h"
 #include "imagecore/pixels/grey_mapping.h"
 #include "testsupport/vx_test.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/thumbnails/vx_display_image_list.h"
 #include "gui/foundation/thumbnails/vx_image_button.h"
 #include "picture_files.h"

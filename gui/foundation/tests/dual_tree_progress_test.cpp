@@ -5,7 +5,7 @@
 #include <QProgressBar>
 #include <thread>
 
-#include "gui/foundation/vx_dual_tree_progress.h"
+#include "gui/foundation/progress/vx_dual_tree_progress.h"
 #include "testsupport/gui/gui_test.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "gui/foundation/rules/vx_edit_dialog.h"
 #include "gui/foundation/vx_base_paths.h"
-#include "gui/foundation/vx_edit_dialog.h"
 #include "testsupport/gui/gui_test.h"
 #include "testsupport/vx_test.h"
 

@@ -5,7 +5,7 @@
 
 #include "frame_test_support.h"
 #include "gui/foundation/detail/display_palettes.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "testsupport/vx_test.h"
 
 using frame_test::screen_of;

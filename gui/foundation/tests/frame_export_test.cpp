@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "frame_test_support.h"
-#include "gui/foundation/qimage_frame.h"
-#include "gui/foundation/vx_image_file_formats.h"
+#include "gui/foundation/display/qimage_frame.h"
+#include "gui/foundation/images/vx_image_file_formats.h"
 #include "testsupport/gui/gui_test.h"
 #include "testsupport/vx_test.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame_test_support.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "imagecore/files/bg16.h"
 #include "imagecore/image.h"
 #include "testsupport/vx_test.h"

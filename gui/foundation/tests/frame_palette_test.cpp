@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame_test_support.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "imagecore/image.h"
 #include "imagecore/pixels/palette.h"
 #include "testsupport/vx_test.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 
 namespace frame_test {
 

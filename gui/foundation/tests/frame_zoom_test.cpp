@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "frame_test_support.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "testsupport/vx_test.h"
 
 using frame_test::screen_of;

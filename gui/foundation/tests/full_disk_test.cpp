@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
-#include "gui/foundation/image_writing.h"
-#include "gui/foundation/text_files.h"
+#include "gui/foundation/files/text_files.h"
+#include "gui/foundation/images/image_writing.h"
+#include "gui/foundation/rules/vx_edit_dialog.h"
 #include "gui/foundation/vx_base_paths.h"
-#include "gui/foundation/vx_edit_dialog.h"
 #include "testsupport/full_disk.h"
 #include "testsupport/gui/gui_test.h"
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "gui/foundation/vx_image_file_formats.h"
+#include "gui/foundation/images/vx_image_file_formats.h"
 #include "testsupport/gui/gui_test.h"
 
 TEST(VxImageFileFormats, KnowsTheWritersFormatsInEitherCase)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/sofm/vx_gui_som.h"
 #include "testsupport/gui/gui_test.h"
 #include "testsupport/vx_test.h"

@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/thumbnails/vx_display_image_list.h"
 #include "gui/foundation/thumbnails/vx_image_button.h"
 #include "gui/foundation/window_flags.h"

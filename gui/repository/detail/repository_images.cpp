@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "gui/foundation/dialog_service.h"
-#include "gui/foundation/grey_conversion.h"
-#include "gui/foundation/image_loading.h"
-#include "gui/foundation/qimage_frame.h"
-#include "gui/foundation/vx_image_file_formats.h"
+#include "gui/foundation/display/qimage_frame.h"
+#include "gui/foundation/images/grey_conversion.h"
+#include "gui/foundation/images/image_loading.h"
+#include "gui/foundation/images/vx_image_file_formats.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "imagecore/handles.h"
 #include "imagecore/report.h"

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <cstring>
 
+#include "gui/foundation/rules/vx_edit_dialog.h"
 #include "gui/foundation/thumbnails/vx_image_button.h"
-#include "gui/foundation/vx_edit_dialog.h"
 #include "gui/repository/tests/browser_test_support.h"
 #include "gui/repository/vx_analyze_volume_export_dialog.h"
 #include "gui/repository/vx_browse_query_result.h"

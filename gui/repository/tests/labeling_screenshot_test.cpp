@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/vx_base_paths.h"
 #include "gui/repository/tests/labeling_test_support.h"
 #include "gui/repository/vx_init_labeled_repository_dialog.h"

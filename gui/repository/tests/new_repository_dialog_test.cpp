@@ -14,7 +14,7 @@
 #include "automation/preprocessing/scale_image_step.h"
 #include "automation/repository/repository_lock.h"
 #include "gui/foundation/preprocessing/vx_preprocess_selection.h"
-#include "gui/foundation/vx_dual_tree_progress.h"
+#include "gui/foundation/progress/vx_dual_tree_progress.h"
 #include "gui/repository/tests/new_repository_test_support.h"
 #include "testsupport/full_disk.h"
 

@@ -10,8 +10,8 @@
 #include <QString>
 #include <string>
 
+#include "gui/foundation/images/vx_image_file_formats.h"
 #include "gui/foundation/scripted_dialogs.h"
-#include "gui/foundation/vx_image_file_formats.h"
 #include "testsupport/gui/gui_test.h"
 
 namespace repository_io_test {

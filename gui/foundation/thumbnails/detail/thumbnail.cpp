@@ -1,14 +1,11 @@
 #include "gui/foundation/thumbnails/detail/thumbnail.h"
 
-#include <QImageReader>
 #include <algorithm>
 #include <cstdint>
 
-namespace vx_thumbnail {
+#include "gui/foundation/images/image_loading.h"
 
-namespace {
-constexpr int low_quality = 25;
-}
+namespace vx_thumbnail {
 
 QSize size_for(QSize picture)
 {
@@ -21,27 +18,7 @@ QSize size_for(QSize picture)
 
 QImage read(const QString& file)
 {
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    QSize target;
-    const QSize full = reader.size();
-    if (!full.isEmpty()) {
-        target = size_for(full);
-        // Only the JPEG reader, at a quality below 50, scales without
-        // smoothing, as the thumbnail asks; it decodes less for that, too.
-        if (reader.format() == "jpeg" && target.width() < full.width()) {
-            reader.setScaledSize(target);
-            reader.setQuality(low_quality);
-        }
-    }
-    QImage picture;
-    if (!reader.read(&picture) || picture.isNull())
-        return QImage();
-    if (!target.isValid())
-        target = size_for(picture.size());
-    if (picture.size() == target)
-        return picture;
-    return picture.scaled(target, Qt::KeepAspectRatio, Qt::FastTransformation);
+    return vx_read_scaled_picture(file, size_for);
 }
 
 QImage blank()

@@ -16,10 +16,10 @@ inline constexpr int side = 200;
 // w < h, else (200, h / w * 200), cut toward zero; never a side below 1.
 QSize size_for(QSize picture);
 
-// The file, read by Qt's readers (the format decided from the content),
-// scaled to size_for(its size) keeping the aspect ratio without smoothing;
-// null when it cannot be read. A JPEG file is read at the thumbnail's size
-// at once.
+// The file, read by the GUI's image reader (Qt's readers, the format
+// decided from the content), scaled to size_for(its size) keeping the
+// aspect ratio without smoothing; null when it cannot be read. A JPEG file
+// is read at the thumbnail's size at once.
 QImage read(const QString& file);
 
 // A side x side white picture: the thumbnail of nothing.

@@ -1,4 +1,4 @@
-#include "gui/foundation/equalize_image.h"
+#include "gui/foundation/display/equalize_image.h"
 
 #include <QLabel>
 #include <QSlider>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "imagecore/pixels/grey_mapping.h"
 
 namespace {

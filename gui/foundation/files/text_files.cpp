@@ -1,4 +1,4 @@
-#include "gui/foundation/text_files.h"
+#include "gui/foundation/files/text_files.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

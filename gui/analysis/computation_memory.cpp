@@ -1,4 +1,4 @@
-#include "gui/foundation/computation_memory.h"
+#include "gui/analysis/computation_memory.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "gui/foundation/dialog_service.h"
-#include "gui/foundation/grey_conversion.h"
-#include "gui/foundation/image_loading.h"
-#include "gui/foundation/image_writing.h"
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
+#include "gui/foundation/images/grey_conversion.h"
+#include "gui/foundation/images/image_loading.h"
+#include "gui/foundation/images/image_writing.h"
 #include "imagecore/pixels/image_arith.h"
 #include "imagecore/report.h"
 

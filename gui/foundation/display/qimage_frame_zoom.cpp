@@ -1,7 +1,7 @@
 // qimage_frame: the zoom window and the viewport's size.
 #include <algorithm>
 
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "imagecore/report.h"
 
 int qimage_frame::DisplayFrameWidth() const

@@ -1,8 +1,8 @@
-#include "gui/foundation/vx_image_io.h"
+#include "gui/foundation/images/vx_image_io.h"
 
 #include <QFile>
 
-#include "gui/foundation/image_loading.h"
+#include "gui/foundation/images/image_loading.h"
 #include "imagecore/report.h"
 
 vx_image_io::vx_image_io(const image* img) : picture(img->width, img->height, QImage::Format_RGB32)

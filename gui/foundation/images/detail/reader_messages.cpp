@@ -1,4 +1,4 @@
-#include "gui/foundation/detail/reader_messages.h"
+#include "gui/foundation/images/detail/reader_messages.h"
 
 #include <QThread>
 #include <atomic>

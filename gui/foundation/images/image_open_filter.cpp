@@ -1,4 +1,4 @@
-#include "gui/foundation/image_open_filter.h"
+#include "gui/foundation/images/image_open_filter.h"
 
 #include <QImageReader>
 

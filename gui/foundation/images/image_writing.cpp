@@ -1,11 +1,11 @@
-#include "gui/foundation/image_writing.h"
+#include "gui/foundation/images/image_writing.h"
 
 #include <QBuffer>
 #include <algorithm>
 
 #include "gui/foundation/dialog_service.h"
-#include "gui/foundation/text_files.h"
-#include "gui/foundation/vx_image_file_formats.h"
+#include "gui/foundation/files/text_files.h"
+#include "gui/foundation/images/vx_image_file_formats.h"
 #include "gui/foundation/vx_message_popup.h"
 
 namespace {

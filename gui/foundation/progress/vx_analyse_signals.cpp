@@ -1,4 +1,4 @@
-#include "gui/foundation/vx_analyse_signals.h"
+#include "gui/foundation/progress/vx_analyse_signals.h"
 
 VxAnalyseSignals::VxAnalyseSignals() : QObject(nullptr)
 {}

@@ -1,12 +1,12 @@
 // qimage_frame: construction, palettes and content.
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 
 #include <QLabel>
 #include <algorithm>
 #include <cstring>
 
 #include "gui/foundation/detail/display_palettes.h"
-#include "gui/foundation/image_loading.h"
+#include "gui/foundation/images/image_loading.h"
 #include "gui/foundation/window_flags.h"
 #include "imagecore/report.h"
 

@@ -1,4 +1,4 @@
-#include "gui/foundation/file_checks.h"
+#include "gui/foundation/files/file_checks.h"
 
 #include <QFileInfo>
 #include <cstdio>

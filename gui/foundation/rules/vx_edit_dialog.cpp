@@ -1,4 +1,4 @@
-#include "gui/foundation/vx_edit_dialog.h"
+#include "gui/foundation/rules/vx_edit_dialog.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/foundation/text_files.h"
+#include "gui/foundation/files/text_files.h"
 #include "gui/foundation/vx_base_paths.h"
 #include "gui/foundation/window_flags.h"
 #include "imagecore/report.h"

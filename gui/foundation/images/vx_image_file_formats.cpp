@@ -1,4 +1,4 @@
-#include "gui/foundation/vx_image_file_formats.h"
+#include "gui/foundation/images/vx_image_file_formats.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "gui/foundation/rule_check.h"
+#include "gui/foundation/rules/rule_check.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 
 #include "analyse/handles.h"
 #include "analyse/rules/rule_file.h"
-#include "gui/foundation/file_checks.h"
+#include "gui/foundation/files/file_checks.h"
 
 QString vx_rule_fault(const QString& file)
 {

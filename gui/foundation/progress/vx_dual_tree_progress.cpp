@@ -1,4 +1,4 @@
-#include "gui/foundation/vx_dual_tree_progress.h"
+#include "gui/foundation/progress/vx_dual_tree_progress.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -10,9 +10,10 @@
 // GUI thread only (Qt's image readers).
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
-#include "gui/foundation/grey_conversion.h"
+#include "gui/foundation/images/grey_conversion.h"
 #include "imagecore/image.h"
 
 // The picture in 32 bits: ARGB32 when it has an alpha channel, else RGB32.
@@ -20,6 +21,21 @@ QImage vx_picture_32(const QImage& picture);
 
 // Qt's reading of the file in 32 bits; null when no reader takes it.
 QImage vx_read_platform_picture(const QString& file, QString* failure = nullptr);
+
+// The size of the picture in the file by Qt's readers (the format decided
+// from the content), its pixels left unread; invalid when no reader knows it.
+QSize vx_picture_size(const QString& file);
+
+// Qt's reading of the file scaled to fit(its size), keeping the aspect ratio
+// without smoothing; null when no reader takes it. A JPEG file larger than
+// that is decoded at that size at once, which costs less memory and time.
+QImage vx_read_scaled_picture(const QString& file, QSize (*fit)(QSize));
+
+// A new record of the file (freed by the caller) holding what the display
+// widget holds of it: a "16BG" file or a 16-bit grey picture keeps its
+// values (kind 4), any other picture gives words 0x00RRGGBB (kind 1). Null
+// when no reader takes the file.
+image* vx_read_picture_words(const QString& file, QString* failure = nullptr);
 
 // A new kind-4 record (IMAGE_GREY16) of a "16BG" file that opens, starts
 // with "16BG", has a positive size and holds every pixel; null otherwise,

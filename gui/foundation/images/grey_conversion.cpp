@@ -1,4 +1,4 @@
-#include "gui/foundation/grey_conversion.h"
+#include "gui/foundation/images/grey_conversion.h"
 
 #include <algorithm>
 #include <cmath>

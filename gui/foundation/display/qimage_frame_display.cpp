@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 #include "imagecore/report.h"
 
 namespace {

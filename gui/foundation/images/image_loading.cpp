@@ -1,4 +1,4 @@
-#include "gui/foundation/image_loading.h"
+#include "gui/foundation/images/image_loading.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gui/foundation/detail/reader_messages.h"
+#include "gui/foundation/images/detail/reader_messages.h"
 #include "imagecore/files/bg16.h"
 #include "imagecore/files/pgm.h"
 #include "imagecore/handles.h"
@@ -79,7 +79,41 @@ image* grey64_record(const QImage& picture)
     return values.release();
 }
 
+constexpr int jpeg_unsmoothed_quality = 25;
+
 }  // namespace
+
+QSize vx_picture_size(const QString& file)
+{
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    return reader.size();
+}
+
+QImage vx_read_scaled_picture(const QString& file, QSize (*fit)(QSize))
+{
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    QSize target;
+    const QSize full = reader.size();
+    if (!full.isEmpty()) {
+        target = fit(full);
+        // Only the JPEG reader, at a quality below 50, scales without
+        // smoothing, as asked; it decodes less for that, too.
+        if (reader.format() == "jpeg" && target.width() < full.width()) {
+            reader.setScaledSize(target);
+            reader.setQuality(jpeg_unsmoothed_quality);
+        }
+    }
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull())
+        return QImage();
+    if (!target.isValid())
+        target = fit(picture.size());
+    if (picture.size() == target)
+        return picture;
+    return picture.scaled(target, Qt::KeepAspectRatio, Qt::FastTransformation);
+}
 
 QImage vx_read_platform_picture(const QString& file, QString* failure)
 {
@@ -182,6 +216,17 @@ image* vx_read_grey_image(const QString& file, VxGreyRule rule, QString* failure
     image* grey = create_image(picture.width(), picture.height(), 0);
     vx_grey_words(picture, rule, grey->pixels);
     return grey;
+}
+
+image* vx_read_picture_words(const QString& file, QString* failure)
+{
+    image* grey16 = nullptr;
+    const QImage picture = vx_read_picture(file, &grey16, failure);
+    if (grey16 != nullptr || picture.isNull())
+        return grey16;
+    image* words = create_image(picture.width(), picture.height(), 0);
+    vx_copy_picture_words(picture, words->pixels, false);
+    return words;
 }
 
 void vx_copy_picture_words(const QImage& picture32, int* words, bool keepTopByte)

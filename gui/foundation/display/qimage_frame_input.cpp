@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
-#include "gui/foundation/qimage_frame.h"
+#include "gui/foundation/display/qimage_frame.h"
 
 void qimage_frame::mousePressEvent(QMouseEvent* event)
 {
