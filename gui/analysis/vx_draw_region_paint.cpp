@@ -6,7 +6,6 @@
 
 #include "gui/analysis/vx_draw_region.h"
 #include "gui/foundation/display/qimage_frame.h"
-#include "imagecore/pixels/label.h"
 #include "imagecore/neighbourhood.h"
 #include "imagecore/pixels/label.h"
 #include "imagecore/report.h"

@@ -10,7 +10,6 @@
 #include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/images/vx_image_io.h"
 #include "gui/foundation/progress/vx_analyse_signals.h"
-#include "imagecore/pixels/grey_mapping.h"
 #include "imagecore/image.h"
 #include "imagecore/pixels/grey_mapping.h"
 #include "testsupport/vx_test.h"
