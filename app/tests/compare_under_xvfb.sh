@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage (under xvfb-run): compare_under_xvfb.sh <vx_analyse>
+# Usage (under with_xvfb.sh): compare_under_xvfb.sh <vx_analyse>
 # Ctrl+Shift+P and Ctrl+Shift+L in the main window open the comparisons of a
 # repository's trees and of a labelled repository; the input file, the
 # ground-truth folder and a table typed into their fields and Compare write
@@ -29,7 +29,7 @@ for run in "ctrl+shift+p Compare.Repository.to.GT 1 rep.vxr 6 4 trees.csv" \
   xdotool type --delay 20 "$work/$table"
   for _ in $(seq "$rest"); do xdotool key Tab; done
   xdotool key space
-  wait_until 30 [ -s "$table" ] || { echo "no $table"; cat run.log; exit 1; }
+  wait_until 120 [ -s "$table" ] || { echo "no $table"; exit 1; }
   send_keys "^No ground truth$" space
 done
 grep -q '^TreeFile; Ground Truth File;' trees.csv

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage (under xvfb-run): label_under_xvfb.sh <vx_analyse>
+# Usage (under with_xvfb.sh): label_under_xvfb.sh <vx_analyse>
 # After a repository of two pictures is made (Ctrl+R), Ctrl+S opens "Init
 # Labeled Repository": rep.vxr typed into its field, the mode switched back
 # to Bright and Done show the class list, whose Done opens the
@@ -12,7 +12,7 @@ write_pictures
 ./vx_analyse >run.log 2>&1 &
 pid=$!
 create_repository
-[ -s rep.vxr ] || { echo "no rep.vxr"; cat run.log; exit 1; }
+[ -s rep.vxr ] || { echo "no rep.vxr"; exit 1; }
 
 send_keys "^vx_analyse$" ctrl+s
 focus_window "^Init Labeled Repository$"
@@ -35,10 +35,10 @@ send_keys "^For Your Own Good!$" Return
 focus_window "^Store Repository$"
 xdotool type --delay 20 "$work/labels.vxq"
 xdotool key Return
-wait_until 30 [ -s labels.vxq ] || true
+wait_until 120 [ -s labels.vxq ] || true
 if ! grep -qx 'Images: 2' labels.vxq ||
   ! grep -q "labeled.a.pgm.png, 1, 0, 2, 0, $" labels.vxq; then
-  echo "labels.vxq lacks the validation of a.pgm"; cat labels.vxq run.log; exit 1
+  echo "labels.vxq lacks the validation of a.pgm"; cat labels.vxq; exit 1
 fi
 end_open_session
 expect_exit

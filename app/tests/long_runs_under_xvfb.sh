@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage (under xvfb-run): long_runs_under_xvfb.sh <vx_analyse>
+# Usage (under with_xvfb.sh): long_runs_under_xvfb.sh <vx_analyse>
 # Long runs stopped while they run, with keys only: while a dialog works,
 # its Cancel or Stop holds the keyboard focus.
 # - "Create New Repository" on six noisy pictures: Space right after
@@ -35,22 +35,22 @@ pid=$!
 start_repository "$work/rep.vxr" "$pictures" 20
 focus_window "^Create New Repository$"
 xdotool key space
-wait_until 60 [ -s rep.vxr ] || { echo "no rep.vxr"; cat run.log; exit 1; }
+wait_until 180 [ -s rep.vxr ] || { echo "no rep.vxr"; exit 1; }
 done_first=$(trees_listed)
 if [ "$done_first" -lt 1 ] || [ "$done_first" -ge 6 ] || [ "$(grep -c ',-,-$' rep.vxr)" -ne $((6 - done_first)) ]; then
   echo "Cancel did not stop the run after the picture in progress"; cat rep.vxr; exit 1
 fi
 if [ "$(count '^Processing Image')" -ne "$done_first" ] || [ "$(count '^DIALOG VxRepository')" -ne 1 ]; then
-  echo "a picture or the run was computed twice"; cat run.log; exit 1
+  echo "a picture or the run was computed twice"; exit 1
 fi
 
 # 2. Compute goes on from there (the keys are back on Compute).
 mv rep.vxr first.vxr
 focus_window "^Create New Repository$"
 xdotool key space
-wait_until 60 [ -s rep.vxr ] || { echo "no second rep.vxr"; cat run.log; exit 1; }
+wait_until 180 [ -s rep.vxr ] || { echo "no second rep.vxr"; exit 1; }
 if [ "$(trees_listed)" -ne 6 ] || [ "$(count '^File exists: ')" -ne $((2 * done_first)) ]; then
-  echo "the second Compute did not go on from the first"; cat rep.vxr run.log; exit 1
+  echo "the second Compute did not go on from the first"; cat rep.vxr; exit 1
 fi
 
 # 3. The trainer: Tab from the first field (DisplaySteps) over the five
@@ -62,7 +62,7 @@ xdotool key Tab Tab Tab Tab Tab Tab Tab Tab space
 focus_window "^SOM for$work/regions\\.csv$"
 xdotool key space
 cluster_map_built() { grep -q '^Locating Inputvectord stop' run.log; }
-wait_until 120 cluster_map_built || { echo "no cluster map"; cat run.log; exit 1; }
+wait_until 300 cluster_map_built || { echo "no cluster map"; exit 1; }
 sleep 1
 if [ "$(count 'SOFM Computation Start')" -ne 1 ] || [ "$(count '^Step 9009$')" -ne 0 ]; then
   echo "the training ran twice or was not stopped"; grep -E '^(SOFM|Step|Comp)' run.log; exit 1

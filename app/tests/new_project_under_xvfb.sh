@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage (under xvfb-run): new_project_under_xvfb.sh <vx_analyse>
+# Usage (under with_xvfb.sh): new_project_under_xvfb.sh <vx_analyse>
 # Ctrl+N in the main window opens "Create RAVAZ"; "Load" asks for an image
 # and loads the chosen one; with 30 scales, Start computes both trees while
 # the bars move on from step to step, and the dialog goes when they are
@@ -20,18 +20,18 @@ send_keys "^vx_analyse$" ctrl+n
 # Focus starts on "Load".
 send_keys "^Create RAVAZ$" space
 choose_file "Load Image" "$work/scene.pgm"
-wait_until 30 grep -q "^Loading $work/scene.pgm$" run.log || true
+wait_until 120 grep -q "^Loading $work/scene.pgm$" run.log || true
 # Tab on to the scale field, 30 scales (enough steps for the poll loop to
 # see the bars on their way on a fast machine), Tab on to "Start".
 send_keys "^Create RAVAZ$" Tab
 xdotool key --clearmodifiers Tab ctrl+a 3 0 Tab space
-wait_until 60 grep -q "^Computation stop" run.log || true
+wait_until 180 grep -q "^Computation stop" run.log || true
 dialog_gone() {
   ! xdotool search --onlyvisible --pid "$pid" 2>/dev/null | while read -r w; do
     xdotool getwindowname "$w"; done | grep -qx "Create RAVAZ"
 }
 gone=no
-wait_until 30 dialog_gone && gone=yes
+wait_until 120 dialog_gone && gone=yes
 end_open_session
 expect_exit
 

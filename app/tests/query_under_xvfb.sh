@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage (under xvfb-run): query_under_xvfb.sh <vx_analyse>
+# Usage (under with_xvfb.sh): query_under_xvfb.sh <vx_analyse>
 # "Image List": Ctrl+E opens a chosen repository in its browser; Ctrl+Y
 # opens the query dialog, whose Load Query reads a stored query and whose
 # Exec Query, with the chooser's first format, writes the result and ends
@@ -47,13 +47,13 @@ focus_window "^Repository save formats$"
 xdotool key space
 window_named "^Browse Query Result: $work/result.vxq$" >/dev/null
 if ! grep -qx 'Images: 2' result.vxq || [ "$(grep -c ', 1, 0$' result.vxq)" -ne 2 ]; then
-  echo "result.vxq lacks its two image records"; cat result.vxq run.log; exit 1
+  echo "result.vxq lacks its two image records"; cat result.vxq; exit 1
 fi
 
 send_keys "^vx_analyse$" ctrl+u
 choose_file "Select a query result to open" "$work/result.vxq"
 two_result_browsers() { [ "$(count_windows "Browse Query Result: ")" -ge 2 ]; }
-wait_until 30 two_result_browsers ||
-  { echo "Ctrl+U opened no second result browser"; cat run.log; exit 1; }
+wait_until 120 two_result_browsers ||
+  { echo "Ctrl+U opened no second result browser"; exit 1; }
 send_keys "^vx_analyse$" ctrl+q
 expect_exit

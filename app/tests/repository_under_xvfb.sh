@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage (under xvfb-run): repository_under_xvfb.sh <vx_analyse>
+# Usage (under with_xvfb.sh): repository_under_xvfb.sh <vx_analyse>
 # Ctrl+R in the main window opens "Create New Repository". Two pictures
 # chosen in its image dialog, a repository file typed into its file field,
 # 3 scales and Compute give both trees of both pictures and the .vxr; Ctrl+Q
@@ -11,7 +11,7 @@ pid=$!
 create_repository
 for tree in a.3.bright.tree a.3.dark.tree b.3.bright.tree b.3.dark.tree; do
   if [ ! -s "$tree" ]; then
-    echo "no $tree"; ls -l; cat run.log; exit 1
+    echo "no $tree"; ls -l; exit 1
   fi
 done
 if ! grep -qx 'b.pgm,b.3.bright.tree,b.3.dark.tree,' rep.vxr; then

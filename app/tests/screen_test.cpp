@@ -363,6 +363,13 @@ TEST_F(RealScreen, TheRepositoryDialogsAndTheTrainerLieOnTheScreen)
     QPointer<VxGUISOM> trainer = sofm_test::open(dir.file("table.csv"));
     expect_on_screen(trainer);
     expect_reachable(trainer, "Save SOM Name");
+    // Its column list lies beside it, not under it.
+    QWidget* list = sofm_test::column_list();
+    expect_on_screen(list);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !list->frameGeometry().intersects(trainer->frameGeometry()); }, 2000))
+        << "the list at " << list->frameGeometry().x() << "," << list->frameGeometry().y()
+        << ", the trainer up to " << trainer->frameGeometry().right();
     printed_by([&] { delete trainer; });
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage (under xvfb-run): sketch_under_xvfb.sh <vx_analyse>
+# Usage (under with_xvfb.sh): sketch_under_xvfb.sh <vx_analyse>
 # Ctrl+W in the main window asks for an image; the chosen one opens the
 # sketch tool "Sketch: <file>". Ctrl+Q in the main window then ends the
 # program with exit code 1, the sketch tool going with it.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage (under xvfb-run): sofm_under_xvfb.sh <vx_analyse>
+# Usage (under with_xvfb.sh): sofm_under_xvfb.sh <vx_analyse>
 # Ctrl+M in the main window asks for a table; the chosen one opens the SOFM
 # trainer "SOM for<table>" with its column list. Ctrl+Q in the main window
 # then ends the program with exit code 1 while the trainer is still open.

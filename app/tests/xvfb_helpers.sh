@@ -1,20 +1,42 @@
-# Sourced by the scripts that drive vx_analyse under xvfb-run with xdotool,
-# given the program as $1: a copy of it in an empty folder, which becomes
-# the working directory and goes at exit, and the helpers below. The caller
-# starts the program and sets pid.
+# Sourced by the scripts that drive vx_analyse on an X server of their own
+# with xdotool, given the program as $1: a copy of it in an empty folder,
+# which becomes the working directory and goes at exit, and the helpers
+# below. The caller starts the program with its output in run.log and sets
+# pid. The program's log is kept beside the test as <script>.run.log and
+# shown when the script fails.
 set -euo pipefail
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+kept_log="$PWD/$(basename "$0" .sh).run.log"
+pid=
+
+# Ends the program if it still runs, keeps its log and removes the folder;
+# the status given is the script's.
+finish() {
+  local status=$1
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  if [ -f "$work/run.log" ]; then
+    cp "$work/run.log" "$kept_log" || true
+    if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
+      echo "--- the program's log, kept as $kept_log ---"
+      cat "$work/run.log"
+    fi
+  fi
+  rm -rf "$work"
+}
+trap 'finish $?' EXIT
 cp "$1" "$work/vx_analyse"
 cd "$work"
 export QT_QPA_PLATFORM=xcb
 
+# The waits below allow for a machine busy with other builds and tests:
+# they end as soon as what they wait for is there.
+
 # The first visible window of the program whose name matches the regular
-# expression, within 30 seconds. (xdotool's own --name search passes over
+# expression, within two minutes. (xdotool's own --name search passes over
 # Qt's windows without a window manager.)
 window_named() {
   local window
-  for _ in $(seq 60); do
+  for _ in $(seq 240); do
     for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
       if xdotool getwindowname "$window" | grep -qE "$1"; then
         echo "$window"
@@ -70,12 +92,11 @@ end_open_session() {
 # Waits for the program to end and checks its exit code.
 expect_exit() {
   local status=0
-  for _ in $(seq 60); do
+  for _ in $(seq 240); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.5
   done
   wait "$pid" || status=$?
-  cat run.log
   if [ "$status" -ne 1 ]; then
     echo "vx_analyse ended with $status instead of 1"; exit 1
   fi
@@ -126,8 +147,8 @@ start_repository() {
 }
 
 # start_repository with rep.vxr; returns once rep.vxr is written (or after
-# 30 seconds).
+# two minutes).
 create_repository() {
   start_repository
-  wait_until 30 [ -s rep.vxr ] || true
+  wait_until 120 [ -s rep.vxr ] || true
 }

@@ -26,9 +26,11 @@ public:
     static constexpr int TEXT = 3;
 
     // Reads a separated text file: one header line of column names, then one
-    // row per line (a last line without a line break counts). The first data
-    // line decides the types: a field that begins with a digit or '-' and is
-    // a number as a whole makes a double column, any other a text column.
+    // row per line (a last line without a line break counts). Lines of
+    // blanks and separators only between the header and the first data line
+    // are no rows. The first data line decides the types: a field that
+    // begins with a digit or '-' and is a number as a whole makes a double
+    // column, any other a text column.
     // A row with more fields than the header leaves the surplus to its first
     // column, whose text keeps the separators (a file name may hold them);
     // missing fields stay empty (0 in a number column). When the header

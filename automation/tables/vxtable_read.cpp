@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -22,6 +23,15 @@ bool is_number_field(const char* field)
 {
     double value = 0.0;
     return (is_digit(field[0]) || field[0] == '-') && parse_whole_double(field, value);
+}
+
+// A line of blanks and separators only, such as the one a query run writes
+// under the header of its table.
+bool holds_no_value(const std::vector<char*>& fields)
+{
+    return std::all_of(fields.begin(), fields.end(), [](const char* field) {
+        return field[std::strspn(field, " \t\r")] == '\0';
+    });
 }
 
 // The separator of a header line: the given one, unless the header holds
@@ -57,6 +67,10 @@ VxTable::VxTable(const char* file, char separator) : data_(new storage)
     // more separators than the header leaves the surplus to its first column.
     while (data_->rows < INT_MAX && lines.next()) {
         split_fields_from_right(lines.text(), separator, columns, fields);
+        // Such lines belong to the head: read as the first row, they would
+        // make every column a text column.
+        if (data_->rows == 0 && holds_no_value(fields))
+            continue;
         if (data_->rows == 0)
             for (size_t c = 0; c < columns; ++c)
                 data_->columns.emplace_back(

@@ -12,6 +12,7 @@
 #include "analyse/trees/tree_walk.h"
 #include "automation/detail/handles.h"
 #include "automation/repository/labeled/vx_labeled_repository.h"
+#include "automation/tables/vxtable.h"
 #include "imagecore/files/pgm.h"
 #include "testsupport/repository_fixture.h"
 #include "testsupport/vx_test.h"
@@ -163,6 +164,16 @@ TEST(RepositoryQueries, RunWritesSummaryLinesImagesAndTableOfTheHits)
         total_hits += sons.size() + small.size();
     }
     EXPECT_EQ(vx_test::lines_of(rows).size(), total_hits + 2);
+
+    // Read back as the SOFM trainer reads it: one row per hit, with the
+    // attributes as numbers.
+    const VxTable hits(table.c_str(), ',');
+    EXPECT_EQ(hits.getRows(), static_cast<int>(total_hits));
+    const int area = hits.getColumID("area");
+    ASSERT_GE(area, 0);
+    EXPECT_EQ(hits.getColumnType(area), VxTable::DOUBLE);
+    EXPECT_EQ(hits.getColumnType(hits.getColumID("Imagename")), VxTable::TEXT);
+    EXPECT_GT(hits.getMin(area), 0.0);
 
     // The summary reads back as a labeled repository whose classes are the
     // queries.

@@ -99,6 +99,25 @@ TEST(VxTable, ShortLongEmptyAndMissingFiles)
     EXPECT_NE(out.find("VxTable Could not open File"), std::string::npos);
 }
 
+TEST(VxTable, BlankLinesUnderTheHeaderAreNoRows)
+{
+    TempDir dir;
+    // As a query writes its table: a line of a separator and a blank under
+    // the header. Blank lines among the rows stay rows.
+    write_file(
+        dir.file("hits.csv"),
+        "RegionID;Imagename; area; contrast\n; \n \t\n7; a.pgm;12.5; -3\n;;;\n8; b.pgm;4; 2\n");
+    VxTable table(dir.file("hits.csv").c_str(), ',');
+    ASSERT_EQ(table.getRows(), 3);
+    EXPECT_EQ(table.getColumnType(0), VxTable::DOUBLE);
+    EXPECT_EQ(table.getColumnType(1), VxTable::TEXT);
+    EXPECT_EQ(table.getColumnType(2), VxTable::DOUBLE);
+    EXPECT_EQ(table.getColumnType(3), VxTable::DOUBLE);
+    EXPECT_EQ(table.getEntry(0, 2).dvalue, 12.5);
+    EXPECT_EQ(table.getEntry(1, 3).dvalue, 0.0);
+    EXPECT_EQ(table.getEntry(2, 3).dvalue, 2.0);
+}
+
 TEST(VxTable, MinMaxOnlyForNumberColumnsWithRows)
 {
     VxTable table(3, 0, "\1\2\3", "d;i;t", ';');

@@ -1,10 +1,13 @@
 #include "gui/foundation/screen_fit.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -166,6 +169,63 @@ QWidget* scrolled(QWidget* window, QBoxLayout* layout, const QString& name)
     return content;
 }
 
+// Moves the window beside its owner (vx_show_beside). The window's frame is
+// not known before it is mapped: the owner's tells its size.
+void place_beside(QWidget* window, const QWidget* owner)
+{
+    const QRect frame = owner->frameGeometry();
+    const QSize size =
+        (window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint()) +
+        frame.size() - owner->size();
+    const QRect free = owner->screen()->availableGeometry();
+    const int end = free.left() + free.width();
+    int x = frame.left() + frame.width();
+    if (x + size.width() > end)
+        x = frame.left() - size.width() >= free.left() ? frame.left() - size.width()
+                                                       : end - size.width();
+    const QPoint corner(
+        clamped(x, size.width(), free.left(), end),
+        clamped(frame.top(), size.height(), free.top(), free.top() + free.height()));
+    // A window mapped but not yet framed would take the corner for its
+    // inside: it goes there less the frame that the owner's tells.
+    if (window->isVisible() && window->windowHandle() != nullptr &&
+        window->frameGeometry() == window->geometry())
+        window->windowHandle()->setPosition(corner + owner->geometry().topLeft() - frame.topLeft());
+    else
+        window->move(corner);
+}
+
+// Places the window beside its owner once more after the owner's first
+// answer from the window manager, once the owner's own fit has moved it;
+// then goes.
+class PlaceWhenFramed : public QObject {
+public:
+    PlaceWhenFramed(QWidget* window, QWidget* owner) : QObject(window), window(window), owner(owner)
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const bool answer = event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                            event->type() == QEvent::Paint;
+        if (answer && event->spontaneous()) {
+            owner->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                if (owner != nullptr)
+                    place_beside(window, owner);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* window;
+    QPointer<QWidget> owner;
+};
+
 }  // namespace
 
 QWidget* vx_scrolled_content(QWidget* window)
@@ -190,4 +250,13 @@ QWidget* vx_window_content(QWidget* window)
 void vx_fit_to_screen(QWidget* window)
 {
     fit_of(window);
+}
+
+void vx_show_beside(QWidget* window, QWidget* owner)
+{
+    if (owner->frameGeometry() == owner->geometry())
+        new PlaceWhenFramed(window, owner);
+    place_beside(window, owner);
+    window->show();
+    window->raise();
 }

@@ -34,3 +34,11 @@ QWidget* vx_window_content(QWidget* window);
 // Fits the top-level `window` to its screen from now on, as said above.
 // Calling it again changes nothing.
 void vx_fit_to_screen(QWidget* window);
+
+// Shows the top-level `window` beside `owner`, a window already shown: to
+// the right of the owner's frame where the free area of the owner's screen
+// has room for it, else to its left, else at that area's right edge; its
+// top level with the owner's, inside the area; raised over the owner. A
+// window manager frames the owner only once it maps it: the window is
+// placed once more when the owner's frame is known.
+void vx_show_beside(QWidget* window, QWidget* owner);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage (under xvfb-run): with_window_manager.sh <program> [arguments...]
+# Usage (under with_xvfb.sh): with_window_manager.sh <program> [arguments...]
 # Runs the program while openbox manages the screen, so that its windows get
 # frames and are placed as on a desktop; returns the program's exit code.
 set -euo pipefail

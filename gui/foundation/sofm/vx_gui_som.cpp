@@ -236,8 +236,10 @@ void VxGUISOM::initAttributeSelection()
     for (unsigned c : selection)
         if (QTreeWidgetItem* item = columnList->topLevelItem(static_cast<int>(c)))
             item->setCheckState(0, Qt::Checked);
-    columnList->show();
+    // The trainer first: the list goes beside it, where the trainer cannot
+    // hide it.
     show();
+    vx_show_beside(columnList.get(), this);
 }
 
 std::vector<unsigned> VxGUISOM::checkedColumns() const

@@ -12,9 +12,10 @@
 // whose longer side is below 400 cells is shown zoomed to at least that.
 //
 // The window deletes itself when closed. Its column list is a window of its
-// own ("Attribute Selection"), owned by the trainer. A file that is neither
-// a table (".csv") nor a map (".som"), or that cannot be read, gives a
-// pop-up and the window closes itself at once; the caller goes on.
+// own ("Attribute Selection"), owned by the trainer, shown beside it. A file
+// that is neither a table (".csv") nor a map (".som"), or that cannot be
+// read, gives a pop-up and the window closes itself at once; the caller goes
+// on.
 
 #include <QString>
 #include <QWidget>
@@ -42,7 +43,8 @@ public:
     ~VxGUISOM() override;
 
     // A new column list window: one check item per table column, the
-    // selected ones checked; shows it and the trainer.
+    // selected ones checked; shows the trainer and the list beside it, over
+    // it (vx_show_beside).
     void initAttributeSelection();
     // The map in the current display mode (1 cluster labels, 2 distance
     // map, 3 local distances), with the inputs' cells marked when the

@@ -150,6 +150,62 @@ TEST_F(SofmTrainerTest, RefusesToStartWithoutColumnsRowsOrUnits)
     EXPECT_EQ(click(trainer.get(), "Distance Map"), "") << "still no map";
 }
 
+namespace {
+
+void choose(QWidget* trainer, const QString& text)
+{
+    for (QAbstractButton* b : trainer->findChildren<QAbstractButton*>())
+        if (b->text() == text)
+            return b->click();
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+QStringList checked_radios(QWidget* trainer)
+{
+    QStringList texts;
+    for (QButtonGroup* group : trainer->findChildren<QButtonGroup*>())
+        if (group->checkedButton() != nullptr)
+            texts << group->checkedButton()->text();
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(SofmTrainerTest, AQueryTableTrainsOnItsNumberColumns)
+{
+    // As a query run writes its table: a line of a separator and a blank
+    // under the header, then the hits with the attributes of four kinds of
+    // region.
+    std::string text = "RegionID;Imagename; Classname;area; contrast; elongation\n; \n";
+    for (int r = 0; r < 200; ++r) {
+        const int kind = r % 4;
+        text += std::to_string(r + 1) + "; img" + std::to_string(r % 13) + ".pgm; q.rule;" +
+                std::to_string(60 * (kind + 1) * (kind + 1) + r % 7) + "; " +
+                std::to_string(20 + 50 * kind) + "; " + std::to_string(1 + kind % 2) + "\n";
+    }
+    vx_test::write_file(dir.file("hits.csv"), text);
+    std::unique_ptr<VxGUISOM> trainer(open(dir.file("hits.csv")));
+    EXPECT_EQ(edit(trainer.get(), "MaxStep")->text(), "200");
+    QTreeWidget* list = column_list();
+    ASSERT_EQ(list->topLevelItemCount(), 6);
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(list->topLevelItem(c)->checkState(0),
+                  c == 1 || c == 2 ? Qt::Unchecked : Qt::Checked)
+            << c;
+
+    list->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    edit(trainer.get(), "Width")->setText("10");
+    edit(trainer.get(), "Height")->setText("10");
+    choose(trainer.get(), "Intervall");
+    const std::string printed = click(trainer.get(), "Start");
+    EXPECT_EQ(printed.find("Non Numerical Column"), std::string::npos);
+    // The trained map's picture is no flat colour.
+    const std::vector<int> cells = words(trainer.get());
+    const auto [least, most] = std::minmax_element(cells.begin(), cells.end());
+    EXPECT_EQ(*most - *least, 255);
+    EXPECT_GT(std::count_if(cells.begin(), cells.end(), [](int w) { return w < 128; }), 0);
+}
+
 TEST_F(SofmTrainerTest, TinyTablesAndMapsTrainCleanly)
 {
     struct Case {
@@ -172,27 +228,6 @@ TEST_F(SofmTrainerTest, TinyTablesAndMapsTrainCleanly)
         EXPECT_EQ(frame(trainer.get())->ImageHeight(), QString(c.height).toInt());
     }
 }
-
-namespace {
-
-void choose(QWidget* trainer, const QString& text)
-{
-    for (QAbstractButton* b : trainer->findChildren<QAbstractButton*>())
-        if (b->text() == text)
-            return b->click();
-    ADD_FAILURE() << "no button " << text.toStdString();
-}
-
-QStringList checked_radios(QWidget* trainer)
-{
-    QStringList texts;
-    for (QButtonGroup* group : trainer->findChildren<QButtonGroup*>())
-        if (group->checkedButton() != nullptr)
-            texts << group->checkedButton()->text();
-    return texts;
-}
-
-}  // namespace
 
 TEST_F(SofmTrainerTest, ShowsTheCodesInForceAndSmallMapsEnlarged)
 {
