@@ -3,6 +3,7 @@
 list(APPEND vxgui_sources
   analysis/detail/tree_files.cpp
   analysis/sketch_help.cpp
+  analysis/sketch_opening.cpp
   analysis/vx_analyse_compute_tree.cpp
   analysis/vx_analyse_contour_fds.cpp
   analysis/vx_analyse_control.cpp
@@ -24,6 +25,7 @@ list(APPEND vxgui_sources
   analysis/vx_new_project_dialog_start.cpp)
 list(APPEND vxgui_internal_headers
   analysis/sketch_help.h
+  analysis/sketch_opening.h
   analysis/vx_analyse_compute_tree.h
   analysis/vx_analyse_contour_fds.h
   analysis/vx_analyse_control.h

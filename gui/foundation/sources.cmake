@@ -16,6 +16,7 @@ list(APPEND vxgui_sources
   foundation/image_loading.cpp
   foundation/image_open_filter.cpp
   foundation/image_writing.cpp
+  foundation/memory_refusal.cpp
   foundation/open_work.cpp
   foundation/preprocessing/qtvx_image_processing.cpp
   foundation/preprocessing/vx_color_filter_dialog.cpp
@@ -65,6 +66,7 @@ list(APPEND vxgui_internal_headers
   foundation/image_loading.h
   foundation/image_open_filter.h
   foundation/image_writing.h
+  foundation/memory_refusal.h
   foundation/open_work.h
   foundation/preprocessing/qtvx_image_processing.h
   foundation/preprocessing/vx_color_filter_dialog.h
