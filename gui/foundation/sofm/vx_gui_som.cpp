@@ -27,6 +27,7 @@
 #include "gui/foundation/sofm/vxqtsofm.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "gui/foundation/window_flags.h"
+#include "imagecore/fatal.h"
 #include "imagecore/report.h"
 #include "imagecore/text/cnumbers.h"
 
@@ -318,7 +319,12 @@ void VxGUISOM::train()
     {
         const VxBusyWindow modal(
             this, [this](bool enabled) { setFormEnabled(enabled); }, stopButton);
-        map->setRefreshed([this] { trainingRefreshed(); });
+        // Other windows' events run in the refreshes: memory that runs out
+        // there is not this training's.
+        map->setRefreshed([this] {
+            const out_of_memory_recovery theirs(false);
+            trainingRefreshed();
+        });
         ranOut = !vx_within_memory([this] { map->sofm_run(displaySteps); });
         map->setRefreshed(nullptr);
     }
