@@ -5,6 +5,7 @@
 // the limit in a child process (EXPECT_EXIT) only. The sanitizers reserve
 // far more address space than a program uses, so under them such tests skip.
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstddef>
@@ -46,6 +47,16 @@ inline bool limit_address_space(size_t headroom)
         return false;
     limit.rlim_cur = used + headroom;
     return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// Large arrays go back to the system when freed, and every thread shares
+// the one heap, so that neither what a test computed before it limits the
+// address space nor the space reserved for the heaps of threads is left to
+// the code under test. Call it before the test starts threads.
+inline void unmap_freed_arrays()
+{
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
 }  // namespace vx_test

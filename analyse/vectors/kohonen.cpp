@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 #include "imagecore/fatal.h"
@@ -146,8 +147,12 @@ sofm_params* create_sofm_params(int width, int height, vector_array* inputs)
                   inputs == nullptr ? " without inputs" : "");
         return nullptr;
     }
-    auto* map = static_cast<sofm_params*>(
-        vx_calloc(1, sizeof(sofm_params), exit_code::out_of_memory, kNoMemory));
+    // Memory that runs out part way, where the caller recovers from it
+    // (out_of_memory_recovery), frees what was built.
+    std::unique_ptr<sofm_params, void (*)(sofm_params*)> map(
+        static_cast<sofm_params*>(
+            vx_calloc(1, sizeof(sofm_params), exit_code::out_of_memory, kNoMemory)),
+        delete_sofm);
     map->width = width;
     map->height = height;
     map->units = width * height;
@@ -161,7 +166,7 @@ sofm_params* create_sofm_params(int width, int height, vector_array* inputs)
     map->max = alloc_array<double>(map->dim);
     map->min = alloc_array<double>(map->dim);
     map->weights = init_vector_array(map->dim, map->units, 0.0);
-    return map;
+    return map.release();
 }
 
 sofm_params* init_sofm(int width, int height, vector_array* inputs, double learn_rate,

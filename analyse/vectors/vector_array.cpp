@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "imagecore/fatal.h"
 #include "imagecore/report.h"
@@ -19,8 +20,12 @@ vector_array* init_vector_array(int dim, int count, double value)
         vx_report("Could not create a vector array of %d vectors of dimension %d\n", count, dim);
         return nullptr;
     }
-    auto* array = static_cast<vector_array*>(
-        vx_calloc(1, sizeof(vector_array), exit_code::out_of_memory, kNoMemory));
+    // Memory that runs out part way, where the caller recovers from it
+    // (out_of_memory_recovery), frees what was built.
+    std::unique_ptr<vector_array, void (*)(vector_array*)> array(
+        static_cast<vector_array*>(
+            vx_calloc(1, sizeof(vector_array), exit_code::out_of_memory, kNoMemory)),
+        delete_vector_array);
     array->vectors = static_cast<vector*>(
         vx_calloc(static_cast<size_t>(count), sizeof(vector), exit_code::out_of_memory, kNoMemory));
     array->count = count;
@@ -32,7 +37,7 @@ vector_array* init_vector_array(int dim, int count, double value)
             values[k] = value;
         array->vectors[i].values = values;
     }
-    return array;
+    return array.release();
 }
 
 void delete_vector_array(vector_array* array)

@@ -4,6 +4,7 @@ list(APPEND vxgui_sources
   analysis/computation_memory.cpp
   analysis/detail/tree_files.cpp
   analysis/sketch_help.cpp
+  analysis/sketch_opening.cpp
   analysis/vx_analyse_compute_tree.cpp
   analysis/vx_analyse_contour_fds.cpp
   analysis/vx_analyse_control.cpp
@@ -26,6 +27,7 @@ list(APPEND vxgui_sources
 list(APPEND vxgui_internal_headers
   analysis/computation_memory.h
   analysis/sketch_help.h
+  analysis/sketch_opening.h
   analysis/vx_analyse_compute_tree.h
   analysis/vx_analyse_contour_fds.h
   analysis/vx_analyse_control.h

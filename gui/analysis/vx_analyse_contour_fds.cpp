@@ -19,6 +19,7 @@
 #include "analyse/trees/region_types.h"
 #include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/forms/form_widgets.h"
+#include "gui/foundation/memory_refusal.h"
 #include "gui/foundation/screen_fit.h"
 #include "gui/foundation/window_flags.h"
 #include "imagecore/image.h"
@@ -28,6 +29,8 @@
 namespace {
 
 constexpr int window_flags = VX_DELETE_ON_CLOSE | Qt::Window;
+// The drawing, the picture's copy and the display's screen.
+constexpr qint64 view_bytes_per_pixel = 12;
 
 // Background words of the three background modes, and the drawing words of
 // the centred reconstruction, the one in place and the region's contour:
@@ -111,6 +114,21 @@ vx_analyse_contour_fds::vx_analyse_contour_fds(int w, int h, tregionnode* region
 }
 
 vx_analyse_contour_fds::~vx_analyse_contour_fds() = default;
+
+vx_analyse_contour_fds* vx_analyse_contour_fds::open(int width, int height, tregionnode* region,
+                                                     const image* img, QWidget* parent,
+                                                     const char* title)
+{
+    vx_analyse_contour_fds* view = nullptr;
+    vx_user_action(
+        QStringLiteral("the Fourier descriptors were shown"),
+        [&] { view = new vx_analyse_contour_fds(width, height, region, img, parent, title); },
+        [&] {
+            return vx_needs(QStringLiteral("a view of a %1 x %2 picture").arg(width).arg(height),
+                            vx_picture_bytes(width, height, view_bytes_per_pixel));
+        });
+    return view;
+}
 
 void vx_analyse_contour_fds::buildLayout()
 {

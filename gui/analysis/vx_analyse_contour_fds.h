@@ -34,6 +34,10 @@ public:
     vx_analyse_contour_fds(int width, int height, tregionnode* region, const image* img,
                            QWidget* parent, const char* title);
     ~vx_analyse_contour_fds() override;
+    // The view as the constructor makes it; null after one pop-up when
+    // memory runs out (memory_refusal.h).
+    static vx_analyse_contour_fds* open(int width, int height, tregionnode* region,
+                                        const image* img, QWidget* parent, const char* title);
 
     int coefficientCount() const { return coeffs; }
     int sampleCount() const { return samples; }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "analyse/trees/region_types.h"
 #include "filter/polarity.h"
 #include "gui/analysis/detail/tree_files.h"
 #include "gui/analysis/vx_analyse_control.h"
@@ -18,6 +19,7 @@
 #include "gui/foundation/dialog_service.h"
 #include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/forms/form_widgets.h"
+#include "gui/foundation/memory_refusal.h"
 #include "gui/foundation/rules/vx_edit_dialog.h"
 #include "gui/foundation/vx_base_paths.h"
 #include "gui/foundation/vx_message_popup.h"
@@ -365,22 +367,34 @@ void vx_analyse_main_dialog::write_closing_tree_dialog()
 
 // ---- scale browsers and the display ----
 
+void vx_analyse_main_dialog::showBrowser(int type)
+{
+    std::unique_ptr<vx_analyse_scales>& browser =
+        type == POLARITY_BRIGHT ? brightBrowser : darkBrowser;
+    const region_tree* tree =
+        type == POLARITY_BRIGHT ? control->openingtree() : control->closingtree();
+    if (!browser && tree != nullptr &&
+        !vx_user_action(
+            QStringLiteral("the scales were opened for browsing"),
+            [&] {
+                browser = std::make_unique<vx_analyse_scales>(
+                    control.get(), type, parentWindow,
+                    type == POLARITY_BRIGHT ? "Browse Bright Scales" : "Browse Dark Scales", 0);
+            },
+            [&] { return vx_scales_need(tree->width, tree->height); }))
+        return;
+    if (browser)
+        browser->show();
+}
+
 void vx_analyse_main_dialog::analyse_bright()
 {
-    if (!brightBrowser && control->openingtree() != nullptr)
-        brightBrowser = std::make_unique<vx_analyse_scales>(
-            control.get(), POLARITY_BRIGHT, parentWindow, "Browse Bright Scales", 0);
-    if (brightBrowser)
-        brightBrowser->show();
+    showBrowser(POLARITY_BRIGHT);
 }
 
 void vx_analyse_main_dialog::analyse_dark()
 {
-    if (!darkBrowser && control->closingtree() != nullptr)
-        darkBrowser = std::make_unique<vx_analyse_scales>(control.get(), POLARITY_DARK,
-                                                          parentWindow, "Browse Dark Scales", 0);
-    if (darkBrowser)
-        darkBrowser->show();
+    showBrowser(POLARITY_DARK);
 }
 
 void vx_analyse_main_dialog::switch_display_mode()

@@ -189,6 +189,8 @@ private:
     // outside the folder of `project`.
     void ownTreeName(QLineEdit* field, const char* defaultName, const QString& name,
                      const QString& project);
+    // The scale browser of the polarity, made once.
+    void showBrowser(int type);
     void openSketch(bool bright);
     void useSketchRule(VxEditDialog* editor, QString queryRule, const QString& updateRule);
     void showBlobs(bool bright);

@@ -13,6 +13,7 @@
 #include "gui/analysis/vx_analyse_main_dialog.h"
 #include "gui/foundation/dialog_service.h"
 #include "gui/foundation/display/qimage_frame.h"
+#include "gui/foundation/memory_refusal.h"
 #include "gui/foundation/rules/vx_edit_dialog.h"
 #include "gui/foundation/screen_fit.h"
 #include "gui/foundation/vx_base_paths.h"
@@ -23,6 +24,11 @@
 namespace {
 
 const QString warning = QStringLiteral("!Warning!");
+// A regions image of each polarity, their merge and its closing, and the
+// frame that writes it with its screen and the picture written.
+constexpr qint64 regions_export_bytes_per_pixel = 32;
+// The blank image, the frame's copy of it and its screen.
+constexpr qint64 blob_bytes_per_pixel = 12;
 const char image_filter[] = "Images (*.png)";
 
 QByteArray file_bytes(const QString& name)
@@ -116,8 +122,16 @@ void vx_analyse_main_dialog::regionsExport(const char* infix, const char* captio
         vx_report("Output %s\n", file_bytes(start).constData());
     // A failed write has said so.
     const QString file = saveName(image_filter, start, caption);
-    if (!file.isEmpty())
-        (control.get()->*write)(file);
+    if (file.isEmpty())
+        return;
+    const ::image* working = control->image();
+    vx_user_action(
+        "the regions image was exported to\n" + file, [&] { (control.get()->*write)(file); },
+        [&] {
+            return vx_needs(
+                QStringLiteral("a %1 x %2 regions image").arg(working->width).arg(working->height),
+                vx_picture_bytes(working->width, working->height, regions_export_bytes_per_pixel));
+        });
 }
 
 void vx_analyse_main_dialog::write_bright_regions()
@@ -221,38 +235,52 @@ void vx_analyse_main_dialog::showBlobs(bool bright)
 {
     std::unique_ptr<QWidget>& window = bright ? brightBlobWindow : darkBlobWindow;
     qimage_frame*& frame = bright ? brightBlobFrame : darkBlobFrame;
-    // 1. Made once: the frame over an image of the working image's size.
-    if (!window) {
-        window = std::make_unique<QWidget>();
-        window->setWindowTitle(bright ? QStringLiteral("Bright Blobs")
-                                      : QStringLiteral("Dark Blobs"));
-        window->setFocusPolicy(Qt::ClickFocus);
-        const ::image* working = control->image();
-        const image_handle blank(create_image(working != nullptr ? working->width : 0,
-                                              working != nullptr ? working->height : 0, 0));
-        frame = new qimage_frame(blank.get(), window.get());
-        auto* box = new QVBoxLayout(vx_scrolled_content(window.get()));
-        auto* row = new QHBoxLayout;
-        box->addLayout(row);
-        row->addWidget(frame->initResizeVButtons(window.get()));
-        row->addWidget(frame);
-        box->addWidget(frame->initCoordinateLabel(window.get()));
-        frame->createRandomDisplayPalette(
-            (bright ? control->onodelistsize() : control->cnodelistsize()) + 2);
-        frame->setDisplayMode(1);
-        // Only this dialog asks where to save.
-        frame->CTL_S_SaveDialog(1);
-        connect(frame, &qimage_frame::ctlSpressed, this,
-                bright ? &vx_analyse_main_dialog::write_bright_blob_dialog
-                       : &vx_analyse_main_dialog::write_dark_blob_dialog);
-    }
-    // 2. Every time: the blobs of the current selection, shown.
-    if (bright)
-        control->draw_bright_blobs(frame->get_t_image());
-    else
-        control->draw_dark_blobs(frame->get_t_image());
-    frame->display_image_zoomed();
-    window->show();
+    const ::image* working = control->image();
+    const int width = working != nullptr ? working->width : 0;
+    const int height = working != nullptr ? working->height : 0;
+    const bool drawn = vx_user_action(
+        bright ? QStringLiteral("the bright blobs were drawn")
+               : QStringLiteral("the dark blobs were drawn"),
+        [&] {
+            // 1. Made once: the frame over an image of the working image's
+            //    size; kept only once it is whole.
+            if (!window) {
+                auto made = std::make_unique<QWidget>();
+                made->setWindowTitle(bright ? QStringLiteral("Bright Blobs")
+                                            : QStringLiteral("Dark Blobs"));
+                made->setFocusPolicy(Qt::ClickFocus);
+                const image_handle blank(create_image(width, height, 0));
+                auto* madeFrame = new qimage_frame(blank.get(), made.get());
+                auto* box = new QVBoxLayout(vx_scrolled_content(made.get()));
+                auto* row = new QHBoxLayout;
+                box->addLayout(row);
+                row->addWidget(madeFrame->initResizeVButtons(made.get()));
+                row->addWidget(madeFrame);
+                box->addWidget(madeFrame->initCoordinateLabel(made.get()));
+                madeFrame->createRandomDisplayPalette(
+                    (bright ? control->onodelistsize() : control->cnodelistsize()) + 2);
+                madeFrame->setDisplayMode(1);
+                // Only this dialog asks where to save.
+                madeFrame->CTL_S_SaveDialog(1);
+                connect(madeFrame, &qimage_frame::ctlSpressed, this,
+                        bright ? &vx_analyse_main_dialog::write_bright_blob_dialog
+                               : &vx_analyse_main_dialog::write_dark_blob_dialog);
+                window = std::move(made);
+                frame = madeFrame;
+            }
+            // 2. Every time: the blobs of the current selection.
+            if (bright)
+                control->draw_bright_blobs(frame->get_t_image());
+            else
+                control->draw_dark_blobs(frame->get_t_image());
+            frame->display_image_zoomed();
+        },
+        [&] {
+            return vx_needs(QStringLiteral("a %1 x %2 picture of blobs").arg(width).arg(height),
+                            vx_picture_bytes(width, height, blob_bytes_per_pixel));
+        });
+    if (drawn)
+        window->show();
 }
 
 void vx_analyse_main_dialog::show_bright_blobs()

@@ -3,21 +3,40 @@
 #include <QFile>
 
 #include "filter/polarity.h"
+#include "gui/analysis/sketch_opening.h"
 #include "gui/analysis/vx_analyse_control.h"
 #include "gui/analysis/vx_analyse_main_dialog.h"
 #include "gui/analysis/vx_draw_region.h"
+#include "gui/foundation/memory_refusal.h"
 #include "gui/foundation/rules/vx_edit_dialog.h"
 #include "imagecore/handles.h"
 
 void vx_analyse_main_dialog::openSketch(bool bright)
 {
     std::unique_ptr<VxDrawRegion>& tool = bright ? brightSketch : darkSketch;
+    const image* picture = control->image();
+    std::unique_ptr<VxDrawRegion> made;
+    image_handle regions;
+    if (!vx_user_action(
+            vx_sketch_opening(),
+            [&] {
+                if (!tool)
+                    made = std::make_unique<VxDrawRegion>(
+                        paths, picture, nullptr,
+                        bright ? "Draw Bright Region from Main Dialog"
+                               : "Draw Dark Region  from Main Dialog",
+                        0);
+                regions.reset(bright ? control->bright_regions_image()
+                                     : control->dark_regions_image());
+            },
+            [&] {
+                return vx_sketch_need(picture != nullptr ? picture->width : 0,
+                                      picture != nullptr ? picture->height : 0);
+            }))
+        return;
     // 1. Made once; closing it only hides it.
-    if (!tool) {
-        tool = std::make_unique<VxDrawRegion>(
-            paths, control->image(), nullptr,
-            bright ? "Draw Bright Region from Main Dialog" : "Draw Dark Region  from Main Dialog",
-            0);
+    if (made) {
+        tool = std::move(made);
         connect(tool.get(), &VxDrawRegion::validSketchQueryRule, this,
                 bright ? &vx_analyse_main_dialog::UpdateBrightRuleNames
                        : &vx_analyse_main_dialog::UpdateDarkRuleNames);
@@ -25,8 +44,6 @@ void vx_analyse_main_dialog::openSketch(bool bright)
         tool->setUpdateMode(bright ? POLARITY_BRIGHT : POLARITY_DARK);
     }
     // 2. The active regions are the sketch.
-    const image_handle regions(bright ? control->bright_regions_image()
-                                      : control->dark_regions_image());
     tool->setSketch(regions.get());
     tool->show();
 }

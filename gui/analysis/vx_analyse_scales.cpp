@@ -28,6 +28,7 @@
 #include "gui/foundation/forms/form_widgets.h"
 #include "gui/foundation/forms/vx_attribute_selection.h"
 #include "gui/foundation/images/image_loading.h"
+#include "gui/foundation/memory_refusal.h"
 #include "gui/foundation/screen_fit.h"
 #include "gui/foundation/sofm/vx_gui_som.h"
 #include "gui/foundation/vx_message_popup.h"
@@ -45,7 +46,18 @@ QString latin1(const char* text)
     return QString::fromLatin1(text != nullptr ? text : "");
 }
 
+// The browser's label image and grey picture, the display's copy and
+// screen, and a view of the analysis with its screen.
+constexpr qint64 browser_bytes_per_pixel = 24;
+
 }  // namespace
+
+QString vx_scales_need(int width, int height)
+{
+    return vx_needs(
+        QStringLiteral("browsing the scales of a %1 x %2 picture").arg(width).arg(height),
+        vx_picture_bytes(width, height, browser_bytes_per_pixel));
+}
 
 vx_analyse_scales::vx_analyse_scales(vx_analyse_control* control, int type, QWidget* parent,
                                      const char* name, int flags)
@@ -393,8 +405,10 @@ void vx_analyse_scales::analyse_fds()
     }
     const std::string title =
         "Node " + std::to_string(fdRegion) + " Image:" + std::string(control->imagename());
-    auto* view = new vx_analyse_contour_fds(labelImage->width, labelImage->height, node,
-                                            shownGrey.get(), parentWindow, title.c_str());
+    auto* view = vx_analyse_contour_fds::open(labelImage->width, labelImage->height, node,
+                                              shownGrey.get(), parentWindow, title.c_str());
+    if (view == nullptr)
+        return;
     connect(this, &vx_analyse_scales::vx_analyse_scales_hidden, view, &QWidget::close);
     connect(this, &vx_analyse_scales::closed, view, &QWidget::close);
     fdWindow = view;

@@ -175,3 +175,8 @@ private:
     // the contours and picked regions; null without a base image.
     image_handle shownGrey;
 };
+
+// "browsing the scales of a <w> x <h> picture needs about <m> MB": the
+// browser's label image, its grey picture with the display's copy and
+// screen, and a view of the analysis beside it.
+QString vx_scales_need(int width, int height);

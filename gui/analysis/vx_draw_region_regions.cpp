@@ -175,9 +175,11 @@ void VxDrawRegion::analyse_fds()
     if (fdRegion <= 0 || fdRegion >= static_cast<int>(regions.size()) ||
         !regions[static_cast<size_t>(fdRegion)])
         return;
-    auto* view = new vx_analyse_contour_fds(labels->width, labels->height,
-                                            regions[static_cast<size_t>(fdRegion)].get(),
-                                            shownGrey.get(), nullptr, "FDS for Drawn Region");
+    auto* view = vx_analyse_contour_fds::open(labels->width, labels->height,
+                                              regions[static_cast<size_t>(fdRegion)].get(),
+                                              shownGrey.get(), nullptr, "FDS for Drawn Region");
+    if (view == nullptr)
+        return;
     connect(this, &VxDrawRegion::close_fds, view, &QWidget::close);
     fdWindow = view;
 }

@@ -4,6 +4,7 @@
 list(APPEND vxgui_sources
   repository/detail/browser_parts.cpp
   repository/detail/compare_form.cpp
+  repository/detail/export_memory.cpp
   repository/detail/repository_images.cpp
   repository/qtvx_labeled_repository.cpp
   repository/qtvx_repository.cpp

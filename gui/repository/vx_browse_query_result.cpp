@@ -19,6 +19,7 @@
 #include "gui/foundation/vx_message_popup.h"
 #include "gui/foundation/window_flags.h"
 #include "gui/repository/detail/browser_parts.h"
+#include "gui/repository/detail/export_memory.h"
 #include "gui/repository/detail/repository_images.h"
 #include "gui/repository/qtvx_labeled_repository.h"
 #include "gui/repository/vx_analyze_volume_export_dialog.h"
@@ -140,8 +141,9 @@ void VxBrowseQueryResult::exportRegionImages()
     const QString stem = targetStem();
     if (stem.isEmpty())
         return;
-    labels->writeResultRegions(encoded(stem).constData());
-    repository_images::show_write_failures(labels->takeWriteFailures());
+    if (exportWithinMemory(QStringLiteral("the region images were exported"),
+                           [&] { labels->writeResultRegions(encoded(stem).constData()); }))
+        repository_images::show_write_failures(labels->takeWriteFailures());
 }
 
 void VxBrowseQueryResult::exportContoursImages()
@@ -149,14 +151,21 @@ void VxBrowseQueryResult::exportContoursImages()
     const QString stem = targetStem();
     if (stem.isEmpty())
         return;
-    labels->writeResultContours(encoded(stem).constData());
-    repository_images::show_write_failures(labels->takeWriteFailures());
+    if (exportWithinMemory(QStringLiteral("the contour images were exported"),
+                           [&] { labels->writeResultContours(encoded(stem).constData()); }))
+        repository_images::show_write_failures(labels->takeWriteFailures());
 }
 
 void VxBrowseQueryResult::exportISOSurfaceImages()
 {
     const QString file = targetStem();
-    if (!file.isEmpty() && labels->writeIsoSurface(encoded(file).constData(), 1) == 0)
+    if (file.isEmpty())
+        return;
+    int written = 0;
+    if (exportWithinMemory(
+            QStringLiteral("the iso-surface volume was exported"),
+            [&] { written = labels->writeIsoSurface(encoded(file).constData(), 1); }) &&
+        written == 0)
         vx_write_error(file);
 }
 
@@ -168,8 +177,11 @@ void VxBrowseQueryResult::exportResultRegionsByClass()
                                1);
     if (vx_dialogs().exec(dialog) != QDialog::Accepted || dialog.getFileName().isEmpty())
         return;
-    labels->writeResultRegions(encoded(dialog.getFileName()).constData(), dialog.getClass());
-    repository_images::show_write_failures(labels->takeWriteFailures());
+    if (exportWithinMemory(QStringLiteral("the region images were exported"), [&] {
+            labels->writeResultRegions(encoded(dialog.getFileName()).constData(),
+                                       dialog.getClass());
+        }))
+        repository_images::show_write_failures(labels->takeWriteFailures());
 }
 
 void VxBrowseQueryResult::exportAnalyzeVolume()
@@ -179,8 +191,14 @@ void VxBrowseQueryResult::exportAnalyzeVolume()
                                        "Export Analyze Volume", 1);
     if (vx_dialogs().exec(dialog) != QDialog::Accepted || dialog.getFileName().isEmpty())
         return;
-    if (labels->writeResultANLZVolume(encoded(dialog.getFileName()).constData(), dialog.getZScale(),
-                                      dialog.getBinarize()) == 0)
+    int written = 0;
+    if (exportWithinMemory(QStringLiteral("the Analyze volume was exported"),
+                           [&] {
+                               written = labels->writeResultANLZVolume(
+                                   encoded(dialog.getFileName()).constData(), dialog.getZScale(),
+                                   dialog.getBinarize());
+                           }) &&
+        written == 0)
         vx_write_error(dialog.getFileName());
 }
 
@@ -204,4 +222,9 @@ void VxBrowseQueryResult::switchMode()
     mode = mode == POLARITY_BRIGHT ? POLARITY_DARK : POLARITY_BRIGHT;
     modeButton->setText(mode == POLARITY_BRIGHT ? QStringLiteral("Bright Mode")
                                                 : QStringLiteral("Dark Mode"));
+}
+
+bool VxBrowseQueryResult::exportWithinMemory(const QString& doing, const std::function<void()>& run)
+{
+    return vx_browser::exportWithinMemory(labels->getRepository(), doing, run);
 }

@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "filter/polarity.h"
@@ -69,6 +70,8 @@ protected slots:
     void switchMode();
 
 private:
+    // The export over the repository's images (export_memory.h).
+    bool exportWithinMemory(const QString& doing, const std::function<void()>& run);
     // The shared paths while they live, else this browser's copy.
     VxBasePaths* currentPaths() const;
     // The name from the stem dialog of the image exports; empty on Cancel.

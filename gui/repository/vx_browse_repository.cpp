@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "gui/analysis/sketch_opening.h"
 #include "gui/analysis/vx_draw_region.h"
 #include "gui/foundation/dialog_service.h"
 #include "gui/foundation/forms/form_widgets.h"
@@ -16,8 +17,8 @@
 #include "gui/foundation/vx_message_popup.h"
 #include "gui/foundation/window_flags.h"
 #include "gui/repository/detail/browser_parts.h"
+#include "gui/repository/detail/export_memory.h"
 #include "gui/repository/qtvx_repository.h"
-#include "imagecore/handles.h"
 #include "imagecore/report.h"
 
 VxBrowseRepository::VxBrowseRepository(VxBasePaths* paths, QString file, QWidget* parent,
@@ -86,19 +87,10 @@ void VxBrowseRepository::StartContextDialogforImage(int iImageID)
     if (iImageID < 0 || iImageID >= repository->NumberOfImages())
         return;
     const QString file = QFile::decodeName(repository->ImageFilename(iImageID));
-    // The sketch tool keeps a copy of the picture.
-    QString failure;
-    const image_handle picture(vx_read_grey_image(file, VxGreyRule::GreyEuclidean, &failure));
-    if (!picture) {
-        vx_read_error(file, failure);
+    VxDrawRegion* sketch = vx_open_sketch_tool(paths, file, "Sketch on " + file, file);
+    if (sketch == nullptr)
         return;
-    }
     vx_report("Recieved from %d StartContextDialogforImage\n", iImageID);
-    const QString title = "Sketch on " + file;
-    auto* sketch = new VxDrawRegion(paths, picture.get(), nullptr,
-                                    title.toLatin1().constData(), VX_DELETE_ON_CLOSE);
-    sketch->setWindowTitle(title);
-    sketch->setExportFileStem(file);
     connect(this, &VxBrowseRepository::finitoVxBrowseRepository, sketch, &QWidget::close);
     sketch->show();
 }
@@ -122,8 +114,15 @@ void VxBrowseRepository::ExportCSV()
         return;
     tableStem = table;
     updateRule = rule;
-    if (!repository->writeRepositoryTables(QFile::encodeName(tableStem).constData(),
-                                           QFile::encodeName(updateRule).constData()))
+    bool written = false;
+    if (vx_browser::exportWithinMemory(
+            repository.get(), QStringLiteral("the repository tables were exported"),
+            [&] {
+                written =
+                    repository->writeRepositoryTables(QFile::encodeName(tableStem).constData(),
+                                                      QFile::encodeName(updateRule).constData());
+            }) &&
+        !written)
         vx_write_error(tableStem);
 }
 

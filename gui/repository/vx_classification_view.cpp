@@ -13,9 +13,11 @@
 #include "filter/lMMS_Part.h"
 #include "filter/polarity.h"
 #include "gui/analysis/vx_analyse_control.h"
+#include "gui/analysis/vx_analyse_scales.h"
 #include "gui/foundation/dialog_service.h"
 #include "gui/foundation/forms/form_widgets.h"
 #include "gui/foundation/forms/vx_attribute_selection.h"
+#include "gui/foundation/memory_refusal.h"
 #include "gui/foundation/thumbnails/vx_display_image_list.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "gui/foundation/window_flags.h"
@@ -156,10 +158,20 @@ void VxClassificationView::StartClassificationDialogforImage(int iButtonID, int 
                    control->loadFailure());
         return;
     }
-    auto* view = new VxSelectRegionsFromTree(control.release(), mode, labeled->getModes(),
-                                             iButtonID, iImageID, labeled->getNumberOfClasses(),
-                                             labeled->getClassNames(), nullptr, "Classification",
-                                             VX_DELETE_ON_CLOSE);
+    // The view takes the controller over once it is whole.
+    VxSelectRegionsFromTree* view = nullptr;
+    const ::image* picture = control->image();
+    if (!vx_user_action(
+            QStringLiteral("the image was opened for labelling"),
+            [&] {
+                view = new VxSelectRegionsFromTree(
+                    control.get(), mode, labeled->getModes(), iButtonID, iImageID,
+                    labeled->getNumberOfClasses(), labeled->getClassNames(), nullptr,
+                    "Classification", VX_DELETE_ON_CLOSE);
+            },
+            [&] { return vx_scales_need(picture->width, picture->height); }))
+        return;
+    control.release();
     views[static_cast<size_t>(iImageID)] = view;
     connect(view, &VxSelectRegionsFromTree::closedID, this, &VxClassificationView::resetDialog);
     connect(view, &VxSelectRegionsFromTree::validate, this,

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,8 @@ protected slots:
     void switchMode();
 
 private:
+    // The export over the repository's images (export_memory.h).
+    bool exportWithinMemory(const QString& doing, const std::function<void()>& run);
     void makeMenus(QBoxLayout* layout);
     void makeStatusBar(QBoxLayout* layout);
     void setMode(int mode);

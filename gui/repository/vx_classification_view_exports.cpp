@@ -7,6 +7,7 @@
 #include "gui/foundation/forms/vx_attribute_selection.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "gui/repository/detail/browser_parts.h"
+#include "gui/repository/detail/export_memory.h"
 #include "gui/repository/detail/repository_images.h"
 #include "gui/repository/qtvx_labeled_repository.h"
 #include "gui/repository/vx_class_export_dialog.h"
@@ -125,8 +126,14 @@ void VxClassificationView::writeRUREVUDUData(const char* pcImagefilelist,
         labeled->selectUnlabeledImages(iSelectedClass);
     else
         labeled->selectAllImages();
-    if (labeled->rurevudu_training(attributes, count, pcTrainingPath, pcImagefilelist, pcUpdaterule,
-                                   iSelectedClass) == 0)
+    int written = 0;
+    if (exportWithinMemory(QStringLiteral("the RUREVUDU data were written"),
+                           [&] {
+                               written = labeled->rurevudu_training(attributes, count,
+                                                                    pcTrainingPath, pcImagefilelist,
+                                                                    pcUpdaterule, iSelectedClass);
+                           }) &&
+        written == 0)
         vx_write_error(QFile::decodeName(pcImagefilelist));
 }
 
@@ -143,8 +150,14 @@ void VxClassificationView::c4_5_training()
     presentAttributeSelection(ruleName.constData());
     int count = 0;
     const int* attributes = attributeSelection->getSelection(&count);
-    if (labeled->c4_5_training(attributes, count, mode, encoded(stem).constData(),
-                               ruleName.constData()) == 0)
+    int written = 0;
+    if (exportWithinMemory(QStringLiteral("the C4.5 training files were written"),
+                           [&] {
+                               written = labeled->c4_5_training(attributes, count, mode,
+                                                                encoded(stem).constData(),
+                                                                ruleName.constData());
+                           }) &&
+        written == 0)
         vx_write_error(stem);
 }
 
@@ -155,8 +168,11 @@ void VxClassificationView::exportResultRegionsByClass()
                      QStringLiteral("FileStem"), QString(), "Export Result Regions");
     if (stem.isEmpty())
         return;
-    labeled->writeResultRegions(encoded(stem).constData(), cls);
-    repository_images::show_write_failures(labeled->takeWriteFailures());
+    if (exportWithinMemory(QStringLiteral("the region images were exported"),
+                           [this, stem = stem, cls = cls] {
+                               labeled->writeResultRegions(encoded(stem).constData(), cls);
+                           }))
+        repository_images::show_write_failures(labeled->takeWriteFailures());
 }
 
 void VxClassificationView::exportResultRegions()
@@ -165,8 +181,9 @@ void VxClassificationView::exportResultRegions()
                                    QString(), QStringLiteral("Filestem"));
     if (stem.isEmpty())
         return;
-    labeled->writeResultRegions(encoded(stem).constData());
-    repository_images::show_write_failures(labeled->takeWriteFailures());
+    if (exportWithinMemory(QStringLiteral("the region images were exported"),
+                           [&] { labeled->writeResultRegions(encoded(stem).constData()); }))
+        repository_images::show_write_failures(labeled->takeWriteFailures());
 }
 
 void VxClassificationView::exportISOSurfaceVolume()
@@ -175,6 +192,19 @@ void VxClassificationView::exportISOSurfaceVolume()
         class_export(*labeled, this, QStringLiteral("Filename for Isosurf Volume"),
                      QStringLiteral("IsoVolume (*.isovol)"), QStringLiteral(".isovol"),
                      "Export Volume for IsoSurf");
-    if (!file.isEmpty() && labeled->writeIsoSurface(encoded(file).constData(), cls) == 0)
+    if (file.isEmpty())
+        return;
+    int written = 0;
+    if (exportWithinMemory(QStringLiteral("the iso-surface volume was exported"),
+                           [&, file = file, cls = cls] {
+                               written = labeled->writeIsoSurface(encoded(file).constData(), cls);
+                           }) &&
+        written == 0)
         vx_write_error(file);
+}
+
+bool VxClassificationView::exportWithinMemory(const QString& doing,
+                                              const std::function<void()>& run)
+{
+    return vx_browser::exportWithinMemory(labeled->getRepository(), doing, run);
 }

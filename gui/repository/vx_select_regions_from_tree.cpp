@@ -31,8 +31,7 @@ VxSelectRegionsFromTree::VxSelectRegionsFromTree(vx_analyse_control* pmsacContro
       buttonIndex(buttonIndex),
       imageIndex(imageIndex),
       classCount(classCount),
-      classNames(classNames),
-      ownedControl(pmsacControl)
+      classNames(classNames)
 {
     makeIntegratedView();
     for (int k = 1; k < classCount && active == 0; ++k)
@@ -41,6 +40,9 @@ VxSelectRegionsFromTree::VxSelectRegionsFromTree(vx_analyse_control* pmsacContro
     makeClassControls(modes);
     findChild<QLabel*>(QStringLiteral("Frame Hint"))
         ->setText(QStringLiteral("Ctrl + right click adds a region to the checked class"));
+    // Taken over last: a view that could not be built leaves the controller
+    // to the caller.
+    ownedControl.reset(pmsacControl);
 }
 
 VxSelectRegionsFromTree::~VxSelectRegionsFromTree()

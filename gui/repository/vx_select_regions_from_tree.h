@@ -25,7 +25,8 @@ class vx_analyse_control;
 class VxSelectRegionsFromTree : public vx_analyse_scales {
     Q_OBJECT
 public:
-    // Takes the controller over. `mode` is the browsed tree (1 bright, 2
+    // Takes the controller over once built (a construction that memory
+    // ends leaves it to the caller). `mode` is the browsed tree (1 bright, 2
     // dark); `modes` and `classNames` hold `classCount` entries (class 0
     // included) and belong to the caller, who keeps them alive and current
     // while the view lives. buttonIndex and imageIndex are the thumbnail

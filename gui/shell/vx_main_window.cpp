@@ -18,6 +18,7 @@
 #include "analyse/rules/rule_file.h"
 #include "filter/lMMS_Part.h"
 #include "gui/analysis/sketch_help.h"
+#include "gui/analysis/sketch_opening.h"
 #include "gui/analysis/vx_analyse_control.h"
 #include "gui/analysis/vx_analyse_main_dialog.h"
 #include "gui/analysis/vx_draw_region.h"
@@ -45,7 +46,6 @@
 #include "gui/repository/vx_query_repository_dialog.h"
 #include "gui/shell/detail/about_window.h"
 #include "gui/shell/detail/rules_help.h"
-#include "imagecore/handles.h"
 #include "imagecore/report.h"
 
 namespace {
@@ -413,20 +413,13 @@ void vx_main_window::draw_region_dialog()
         vx_report("Canceled \n");
         return;
     }
-    QString failure;
-    const image_handle picture(vx_read_grey_image(file, VxGreyRule::GreyEuclidean, &failure));
-    if (!picture) {
-        vx_read_error(file, failure);
+    sketchTool =
+        vx_open_sketch_tool(paths, file, "Sketch: " + file,
+                            VxBasePaths::PathNamePart(file) +
+                                VxBasePaths::truncateFormatPart(VxBasePaths::FileNamePart(file)));
+    if (!sketchTool)
         return;
-    }
     paths->WorkingDir(VxBasePaths::PathNamePart(file));
-    const QString title = "Sketch: " + file;
-    sketchTool = new VxDrawRegion(paths, picture.get(), nullptr,
-                                  title.toLatin1().constData(), VX_DELETE_ON_CLOSE);
-    // The title as chosen, also beyond Latin-1.
-    sketchTool->setWindowTitle(title);
-    sketchTool->setExportFileStem(VxBasePaths::PathNamePart(file) +
-                                  VxBasePaths::truncateFormatPart(VxBasePaths::FileNamePart(file)));
     follow(this, sketchTool.data());
     sketchTool->findChild<qimage_frame*>(QStringLiteral("Draw Region Display Image"))
         ->fitDisplayFrame(100, sketchTool);

@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 
 #include "gui/foundation/files/text_files.h"
+#include "testsupport/memory_limit.h"
 
 namespace vx_gui_test {
 
@@ -54,6 +57,28 @@ int dark_pixels(const QImage& picture, const QRect& area)
         for (int x = inside.left(); x <= inside.right(); ++x)
             count += qGray(picture.pixel(x, y)) < 96;
     return count;
+}
+
+void expect_memory_ran_out(size_t headroom, const QStringList& files,
+                           const std::function<void()>& action,
+                           const std::function<bool()>& stillOpen, const std::string& doingAndNeed)
+{
+    EXPECT_EXIT(
+        {
+            vx_test::limit_address_space(headroom);
+            for (const QString& file : files)
+                dialogs().answer(file);
+            dialogs().press("Acknowlege");
+            action();
+            for (const VxDialogRequest& request : dialogs().requests())
+                if (request.kind == VxDialogRequest::Exec)
+                    std::fprintf(stderr, "pop-up %s: %s\n", request.title.toStdString().c_str(),
+                                 request.labels.value(1).toStdString().c_str());
+            std::_Exit(stillOpen() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "^pop-up Not enough memory: Memory ran out while " + doingAndNeed +
+            ".\nEverything open stays as it was.\n$");
 }
 
 }  // namespace vx_gui_test

@@ -14,6 +14,9 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -52,5 +55,19 @@ QImage save_screenshot(QWidget& widget, const QString& name);
 // The pixels of the area (clipped to the picture) darker than 96 of 255:
 // text and frames drawn on the light widget background.
 int dark_pixels(const QImage& picture, const QRect& area);
+
+// Runs the action in a child process (EXPECT_EXIT) whose address space is
+// limited to `headroom` bytes above what it holds, the file dialogs before
+// the pop-up answered with `files` in turn and the pop-up with
+// "Acknowlege", and expects exactly one pop-up: "Not enough memory",
+// "Memory ran out while " + `doingAndNeed` (a regular expression) + ".\n
+// Everything open stays as it was.", with `stillOpen` true afterwards.
+// Call it after skipping under the sanitizers (vx_test::under_sanitizer),
+// which reserve more than the limit leaves, with large arrays unmapped when
+// freed from the test's start (vx_test::unmap_freed_arrays), so that the
+// work before leaves the action no free heap.
+void expect_memory_ran_out(size_t headroom, const QStringList& files,
+                           const std::function<void()>& action,
+                           const std::function<bool()>& stillOpen, const std::string& doingAndNeed);
 
 }  // namespace vx_gui_test

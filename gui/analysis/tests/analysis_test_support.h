@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPushButton>
 #include <QString>
@@ -17,6 +18,7 @@
 
 #include "analyse/trees/tree_walk.h"
 #include "gui/analysis/vx_analyse_control.h"
+#include "gui/analysis/vx_draw_region.h"
 #include "gui/foundation/display/qimage_frame.h"
 #include "testsupport/vx_test.h"
 
@@ -93,6 +95,15 @@ protected:
     const std::filesystem::path previous = std::filesystem::current_path();
     vx_test::TempDir dir;
 };
+
+// No sketch tool is open.
+inline bool no_sketch_tool()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<VxDrawRegion*>(widget) != nullptr)
+            return false;
+    return true;
+}
 
 // The active entries of an array, in index order.
 inline std::vector<tregionnode*> active_nodes(tregionnode** active, int size)

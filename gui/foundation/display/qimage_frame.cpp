@@ -4,10 +4,13 @@
 #include <QLabel>
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <utility>
 
 #include "gui/foundation/detail/display_palettes.h"
 #include "gui/foundation/images/image_loading.h"
 #include "gui/foundation/window_flags.h"
+#include "imagecore/fatal.h"
 #include "imagecore/report.h"
 
 namespace {
@@ -132,7 +135,12 @@ void qimage_frame::adoptOwnedCopy(int w, int h, const int* words)
 
 void qimage_frame::replaceScreen(int w, int h)
 {
-    screen = QImage(std::max(w, 0), std::max(h, 0), QImage::Format_RGB32);
+    QImage fresh(std::max(w, 0), std::max(h, 0), QImage::Format_RGB32);
+    // Qt gives a null image when memory runs out; an action that can give
+    // up (out_of_memory_recovery) does so with the old screen in place.
+    if (fresh.isNull() && w > 0 && h > 0 && out_of_memory_recovery::active())
+        throw std::bad_alloc();
+    screen = std::move(fresh);
     screen.fill(0xFF000000u | static_cast<unsigned>(BackgroungColor()));
     setMinimumSize(screen.size());
 }

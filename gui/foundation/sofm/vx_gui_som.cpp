@@ -16,15 +16,18 @@
 #include <utility>
 
 #include "automation/tables/vxtable.h"
+#include "gui/analysis/computation_memory.h"
 #include "gui/foundation/busy_window.h"
 #include "gui/foundation/dialog_service.h"
 #include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/forms/form_parts.h"
 #include "gui/foundation/forms/form_widgets.h"
+#include "gui/foundation/memory_refusal.h"
 #include "gui/foundation/screen_fit.h"
 #include "gui/foundation/sofm/vxqtsofm.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "gui/foundation/window_flags.h"
+#include "imagecore/fatal.h"
 #include "imagecore/report.h"
 #include "imagecore/text/cnumbers.h"
 
@@ -46,6 +49,18 @@ std::vector<int> placeholder_picture(int width, int height, bool grown)
                                           : std::sqrt(squared) / diagonal * 255.0);
     }
     return cells;
+}
+
+// "a map of <w> x <h> units on <n> columns needs about <m> MB": each unit's
+// weights (twice while they move into one block) with their record, its
+// marker, local and input distances and cluster label, and the display's
+// copy and screen pixel.
+QString map_need(int width, int height, int columns)
+{
+    const qint64 perUnit = qint64{16} * std::max(columns, 0) + qint64{sizeof(vector)} + 36;
+    return vx_needs(
+        QStringLiteral("a map of %1 x %2 units on %3 columns").arg(width).arg(height).arg(columns),
+        vx_picture_bytes(width, height, perUnit));
 }
 
 // The longer side of the map's picture, in pixels, that small maps are
@@ -275,8 +290,16 @@ void VxGUISOM::DoIt()
     print_vectors(*inputs);
 
     // 4. The new map replaces the old one once it could be built, then trains.
-    auto trained = std::make_unique<vxqtsofm>(display, mapWidth, mapHeight, inputs.get(), learnRate,
-                                              learnScope, maxSteps, function, normalization);
+    std::unique_ptr<vxqtsofm> trained;
+    if (!vx_user_action(
+            QStringLiteral("the SOFM was built"),
+            [&] {
+                trained = std::make_unique<vxqtsofm>(display, mapWidth, mapHeight, inputs.get(),
+                                                     learnRate, learnScope, maxSteps, function,
+                                                     normalization);
+            },
+            [&] { return map_need(mapWidth, mapHeight, inputs->dim); }))
+        return;
     if (trained->sofm()->units == 0) {
         popUp(QStringLiteral("SOFM not started"),
               QStringLiteral("No map of %1 x %2 units can be built.").arg(mapWidth).arg(mapHeight));
@@ -294,14 +317,23 @@ void VxGUISOM::train()
 {
     training = true;
     stopAsked = false;
+    bool ranOut = false;
     {
         const VxBusyWindow modal(
             this, [this](bool enabled) { setFormEnabled(enabled); }, stopButton);
-        map->setRefreshed([this] { trainingRefreshed(); });
-        map->sofm_run(displaySteps);
+        // Other windows' events run in the refreshes: memory that runs out
+        // there is not this training's.
+        map->setRefreshed([this] {
+            const out_of_memory_recovery theirs(false);
+            trainingRefreshed();
+        });
+        ranOut = !vx_within_memory([this] { map->sofm_run(displaySteps); });
         map->setRefreshed(nullptr);
     }
     training = false;
+    if (ranOut)
+        vx_memory_ran_out(QStringLiteral("the SOFM was trained"),
+                          map_need(map->width(), map->height(), map->sofm()->dim));
     const sofm_params* p = map->sofm();
     stepLine->setText((p->step < p->max_steps ? QStringLiteral("Stopped at step %1 of %2")
                                               : QStringLiteral("Step %1 of %2"))

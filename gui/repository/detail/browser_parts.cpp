@@ -14,6 +14,7 @@
 #include "gui/foundation/dialog_service.h"
 #include "gui/foundation/files/file_checks.h"
 #include "gui/foundation/vx_message_popup.h"
+#include "gui/repository/detail/export_memory.h"
 
 namespace vx_browser {
 
@@ -75,8 +76,11 @@ void exportClassifiedTable(QWidget* parent, VxLabeledRepository& labeled, const 
         vx_write_error(file);
         return;
     }
-    labeled.exportClassifiedTable(QFile::encodeName(file).constData(),
-                                  QFile::encodeName(updateRule).constData(), mode);
+    exportWithinMemory(
+        labeled.getRepository(), QStringLiteral("the regions table was exported"), [&] {
+            labeled.exportClassifiedTable(QFile::encodeName(file).constData(),
+                                          QFile::encodeName(updateRule).constData(), mode);
+        });
 }
 
 }  // namespace vx_browser

@@ -1,6 +1,7 @@
 // The main window opening its tools: an analysis from a project file or a
 // finished computation, and the SOFM trainer on a chosen table; ending the
-// session while an analysis is open.
+// session while an analysis is open; the sketch tool refused when memory
+// runs out.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include "gui/foundation/tests/sofm_test_support.h"
 #include "gui/shell/vx_main_window.h"
 #include "testsupport/gui/gui_test.h"
+#include "testsupport/memory_limit.h"
 #include "testsupport/vx_test.h"
 
 using namespace analysis_test;
@@ -187,4 +189,30 @@ TEST_F(SofmTrainerTest, AnalyseSofmOfTheMainWindowOpensTheTrainerOnTheChosenTabl
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(trainer.isNull());
     EXPECT_EQ(sofm_test::column_list(), nullptr);
+}
+
+TEST(MainWindowMemory, TheSketchToolOnAPictureTooLargeForTheMemoryLeftIsRefusedWithOnePopUp)
+{
+    if (vx_test::under_sanitizer)
+        GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+    vx_test::unmap_freed_arrays();
+    vx_test::TempDir app;
+    vx_test::TempDir work;
+    const QString image = QString::fromStdString(work.file("large.png"));
+    // In colour: read without a conversion, which Qt shares out to threads
+    // that it could not start in so little memory.
+    ASSERT_TRUE(picture(4096, 1024, {{100, 100, 600, 400, 200}})
+                    .convertToFormat(QImage::Format_RGB32)
+                    .save(image));
+    QPointer<vx_main_window> window =
+        main_window(app, QString::fromStdString(work.path().string())).release();
+    // Room to read the picture, not to sketch on it.
+    vx_gui_test::expect_memory_ran_out(
+        size_t{64} << 20, {image},
+        [&] {
+            vx_test::printed_by([&] { QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier); });
+        },
+        [&] { return no_sketch_tool() && window && window->isVisible(); },
+        "the sketch tool was opened:\nsketching on a 4096 x 1024 picture needs about 160 MB");
+    delete window;
 }
