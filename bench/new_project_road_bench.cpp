@@ -15,6 +15,7 @@
 //   VX_ROAD_PHOTO=photo.png taskset -c 0-3 build/bin/new_project_road_bench
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +47,7 @@ constexpr const char* kChildFlag = "--road-child";
 // What a child reports of its run.
 struct road_figures {
     double seconds = 0;
+    double cpu_seconds = 0;
     long rss_before_kb = 0;
     long hwm_kb = 0;
     long vm_before_kb = 0;
@@ -83,6 +85,14 @@ std::string road_picture(const std::filesystem::path& dir, int width, int height
     return path;
 }
 
+double cpu_seconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // The child's side: the road once, its figures written to `out`. Returns
 // the exit code.
 int run_road_child(const char* picture, int scales, int out)
@@ -111,16 +121,23 @@ int run_road_child(const char* picture, int scales, int out)
     f.rss_before_kb = status_kb("VmRSS:");
     f.vm_before_kb = status_kb("VmSize:");
     const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = cpu_seconds();
     dialog->accept();
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    f.cpu_seconds = cpu_seconds() - cpu_start;
     f.hwm_kb = status_kb("VmHWM:");
     f.vm_peak_kb = status_kb("VmPeak:");
     f.workers = get_tree_workers();
     const bool computed = control->openingtree() != nullptr && control->closingtree() != nullptr;
     if (computed)
         f.regions = control->openingtree()->regions + control->closingtree()->regions;
-    dprintf(out, "%f %ld %ld %ld %ld %d %d\n", f.seconds, f.rss_before_kb, f.hwm_kb, f.vm_before_kb,
-            f.vm_peak_kb, f.workers, f.regions);
+    // Why not, when a pop-up said it.
+    for (const VxDialogRequest& said : scripted->requests())
+        if (said.kind == VxDialogRequest::Exec)
+            std::fprintf(stderr, "%s: %s\n", qPrintable(said.title),
+                         qPrintable(said.labels.join(' ')));
+    dprintf(out, "%f %f %ld %ld %ld %ld %d %d\n", f.seconds, f.cpu_seconds, f.rss_before_kb,
+            f.hwm_kb, f.vm_before_kb, f.vm_peak_kb, f.workers, f.regions);
     delete control;
     return computed ? 0 : 1;
 }
@@ -145,14 +162,15 @@ bool road_in_child(const std::string& picture, int scales, road_figures& f)
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     FILE* in = fdopen(fds[0], "r");
-    const int read = spawned == 0 ? std::fscanf(in, "%lf %ld %ld %ld %ld %d %d", &f.seconds,
-                                                &f.rss_before_kb, &f.hwm_kb, &f.vm_before_kb,
-                                                &f.vm_peak_kb, &f.workers, &f.regions)
-                                  : 0;
+    const int read =
+        spawned == 0 ? std::fscanf(in, "%lf %lf %ld %ld %ld %ld %d %d", &f.seconds, &f.cpu_seconds,
+                                   &f.rss_before_kb, &f.hwm_kb, &f.vm_before_kb, &f.vm_peak_kb,
+                                   &f.workers, &f.regions)
+                     : 0;
     std::fclose(in);
     int status = 0;
     const bool exited = spawned == 0 && waitpid(pid, &status, 0) == pid;
-    return read == 7 && exited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return read == 8 && exited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 struct road_dir {
@@ -195,13 +213,16 @@ void BM_NewProjectRoad(benchmark::State& state)
     state.counters["peak_vm_MB"] = f.vm_peak_kb / mb;
     state.counters["road_rss_MB"] = (f.hwm_kb - f.rss_before_kb) / mb;
     state.counters["road_vm_MB"] = (f.vm_peak_kb - f.vm_before_kb) / mb;
+    state.counters["cpu_s"] = f.cpu_seconds;
     state.counters["workers"] = f.workers;
     state.counters["regions"] = f.regions;
 }
 BENCHMARK(BM_NewProjectRoad)
     ->ArgNames({"width", "height", "scales"})
+    ->Args({1024, 1024, 2})
     ->Args({1024, 1024, 10})
     ->Args({1024, 1024, 20})
+    ->Args({4096, 4096, 2})
     ->Args({4096, 4096, 10})
     ->Args({4096, 4096, 20})
     ->Args({6000, 4000, 2})
