@@ -162,11 +162,11 @@ bool road_in_child(const std::string& picture, int scales, road_figures& f)
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     FILE* in = fdopen(fds[0], "r");
-    const int read =
-        spawned == 0 ? std::fscanf(in, "%lf %lf %ld %ld %ld %ld %d %d", &f.seconds, &f.cpu_seconds,
-                                   &f.rss_before_kb, &f.hwm_kb, &f.vm_before_kb, &f.vm_peak_kb,
-                                   &f.workers, &f.regions)
-                     : 0;
+    const int read = spawned == 0
+                         ? std::fscanf(in, "%lf %lf %ld %ld %ld %ld %d %d", &f.seconds,
+                                       &f.cpu_seconds, &f.rss_before_kb, &f.hwm_kb, &f.vm_before_kb,
+                                       &f.vm_peak_kb, &f.workers, &f.regions)
+                         : 0;
     std::fclose(in);
     int status = 0;
     const bool exited = spawned == 0 && waitpid(pid, &status, 0) == pid;
