@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analyse/files/treeio.h"
@@ -12,6 +13,7 @@
 #include "analyse/runs/tree_file_jobs.h"
 #include "analyse/trees/contour.h"
 #include "analyse/trees/lRegion_Graph.h"
+#include "analyse/trees/polarity_tree.h"
 #include "analyse/trees/regiontree.h"
 #include "analyse/trees/tree_walk.h"
 #include "filter/lMMS_Part.h"
@@ -162,6 +164,46 @@ TEST(PartitionTree, EveryContourPixelOfThePartitionEndsAsZero)
         delete_vximage(partition);
         delete_vximage(grey);
     }
+}
+
+// The tree of a packed partition is the tree of the partition image: the
+// same tree file, byte for byte, and the same reports, however many scales
+// the graph unpacks at a time (one per worker).
+TEST(PartitionTree, APackedPartitionGivesTheSameTreeFileAndReports)
+{
+    vx_test::TempDir dir;
+    const int saved = get_tree_workers();
+    using calls = std::vector<std::pair<int, int>>;
+    const auto record = [](int kind, int step, void* context) {
+        static_cast<calls*>(context)->emplace_back(kind, step);
+    };
+    const image_case cases[] = {{64, 48, 1, 1, 3}, {41, 57, 7, 2, 0}, {50, 50, 3, 1, 4}};
+    for (const image_case& c : cases) {
+        const vx_image_handle grey(grey_image(c.width, c.height, c.seed));
+        // Uniform rows above and below, to be trimmed.
+        std::fill(grey->scales[0].pixels, grey->scales[0].pixels + c.width, 90);
+        std::fill(grey->scales[0].pixels + (c.height - 2) * c.width,
+                  grey->scales[0].pixels + c.height * c.width, 90);
+        for (const int workers : {1, 2, 7}) {
+            set_tree_workers(workers);
+            const vx_image_handle work(init_vx_image(c.width, c.height, 7));
+            calls expected;
+            calls got;
+            const region_tree_handle plain(build_polarity_tree_progress(
+                grey.get(), work.get(), c.mode, 7, unit_disk_template, c.flags, &expected, record));
+            const region_tree_handle packed(build_packed_polarity_tree(
+                grey.get(), c.mode, 7, unit_disk_template, c.flags, &got, record));
+            ASSERT_NE(packed, nullptr);
+            EXPECT_EQ(got, expected) << "workers " << workers;
+            const std::string a = dir.file("plain.tree");
+            const std::string b = dir.file("packed.tree");
+            ASSERT_EQ(write_elemset_region_tree(plain.get(), a.c_str()), 1);
+            ASSERT_EQ(write_elemset_region_tree(packed.get(), b.c_str()), 1);
+            EXPECT_EQ(vx_test::read_file(a), vx_test::read_file(b))
+                << c.width << "x" << c.height << " workers " << workers;
+        }
+    }
+    set_tree_workers(saved);
 }
 
 TEST(PartitionTree, TreeJobsRunInThreads)

@@ -5,6 +5,7 @@
 
 #include "analyse/analyse_export.h"
 #include "analyse/trees/region_types.h"
+#include "filter/packed_partition.h"
 #include "filter/progress.h"
 #include "imagecore/vx_image.h"
 
@@ -16,6 +17,11 @@ ANALYSE_EXPORT region_tree* Region_Graph(vx_image* partition, int conn);
 // modes report nothing.
 ANALYSE_EXPORT region_tree* Region_Graph_progress(vx_image* partition, int conn, int mode,
                                                   void* context, tree_progress_fn callback);
+// The same tree, with the same messages and reports, of a packed partition,
+// which stays as it is: only a few scales are unpacked into label images at
+// a time, as many as there are tree workers.
+ANALYSE_EXPORT region_tree* Region_Graph_packed(const packed_partition& partition, int conn,
+                                                int mode, void* context, tree_progress_fn callback);
 
 // Step-wise construction: one partition scale per step.
 struct rg_control {

@@ -32,3 +32,12 @@ ANALYSE_EXPORT region_tree* build_polarity_tree_progress(vx_image* source, vx_im
                                                          int nscales, functions tmpl,
                                                          unsigned flags, void* context,
                                                          tree_progress_fn callback);
+
+// The same tree as build_polarity_tree_progress, with the same messages
+// and reports, without a partition image: the partition is held packed,
+// one bit per pixel and scale, and the graph unpacks a few scales at a time
+// (Region_Graph_packed), far less memory than the partition image of every
+// scale that work would hold.
+ANALYSE_EXPORT region_tree* build_packed_polarity_tree(vx_image* source, int mode, int nscales,
+                                                       functions tmpl, unsigned flags,
+                                                       void* context, tree_progress_fn callback);

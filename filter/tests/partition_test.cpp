@@ -9,6 +9,7 @@
 #include "filter/handles.h"
 #include "filter/lMMS_Part.h"
 #include "filter/mms_part_control.h"
+#include "filter/packed_partition.h"
 #include "filter/tests/naive_morphology.h"
 #include "filter/tree_workers.h"
 #include "testsupport/vx_test.h"
@@ -281,6 +282,58 @@ TEST(Partition, ProgressReportsKindAndEachFinishedScaleInOrderOnTheCallingThread
         }
     }
     set_tree_workers(saved);
+}
+
+// The packed form holds every scale of the partition image bit for bit,
+// trimmed rows included, with the same reports, with one worker and with
+// several; without a source it computes nothing.
+TEST(Partition, PackedScalesAreThoseOfThePartitionImage)
+{
+    std::mt19937 rng(23);
+    const int saved = get_tree_workers();
+    const int shapes[][2] = {{1, 5}, {9, 7}, {70, 13}};
+    for (const auto& shape : shapes) {
+        const int w = shape[0], h = shape[1];
+        naive::grid g = naive::random_image(rng, w, h, 255);
+        std::fill(g.end() - w, g.end(), g[0]);
+        const vx_image_handle src(source_of(g, w, h));
+        for (const int mode : {1, 2})
+            for (const unsigned flags : {0u, 3u, 4u}) {
+                const int nscales = 5;
+                functions tmpl = unit_disk_template;
+                const vx_image_handle plain(init_vx_image(w, h, nscales));
+                ASSERT_EQ(lMMS_Part(src.get(), plain.get(), mode, nscales, 1, &tmpl, 8, flags), 1);
+                for (const int workers : {1, 3}) {
+                    set_tree_workers(workers);
+                    std::vector<std::pair<int, int>> calls;
+                    const auto record = [](int kind, int step, void* context) {
+                        static_cast<std::vector<std::pair<int, int>>*>(context)->emplace_back(kind,
+                                                                                              step);
+                    };
+                    packed_partition packed;
+                    ASSERT_EQ(lMMS_Part_packed(src.get(), packed, mode, nscales, 1, &tmpl, 8, flags,
+                                               &calls, record),
+                              1);
+                    EXPECT_EQ(packed.nscales, nscales);
+                    EXPECT_EQ(calls.size(), static_cast<size_t>(nscales));
+                    naive::grid unpacked(static_cast<size_t>(w) * h, -1);
+                    for (int k = 0; k < nscales; ++k) {
+                        unpack_partition_scale(packed, k, unpacked.data());
+                        EXPECT_EQ(unpacked, scale_of(plain.get(), k))
+                            << w << "x" << h << " mode " << mode << " flags " << flags << " scale "
+                            << k << " workers " << workers;
+                    }
+                }
+            }
+    }
+    set_tree_workers(saved);
+    packed_partition none;
+    functions tmpl = unit_disk_template;
+    const std::string printed = vx_test::printed_by([&] {
+        EXPECT_EQ(lMMS_Part_packed(nullptr, none, 1, 3, 1, &tmpl, 8, 0, nullptr, nullptr), 0);
+    });
+    EXPECT_EQ(printed, "lMMS_Part: no source, destination or template\n");
+    EXPECT_TRUE(none.words.empty());
 }
 
 TEST(Partition, GrowingTemplateLeavesTheCallersRadiusAlone)

@@ -9,9 +9,9 @@
 #include <functional>
 
 // About the bytes that the bright and the dark tree of a width x height
-// picture take at their peak while both are computed at once: both
-// partitions (one int per pixel and scale) with the work of the partition
-// and the graph, or the trees with their attributes, whichever is more.
+// picture take at their peak while both are computed at once, with their
+// attributes, as measured on detailed photographs: more than a smoother
+// picture needs, which is not known before its trees exist.
 qint64 vx_tree_computation_bytes(int width, int height, int brightScales, int darkScales);
 // About the bytes of both trees of such a picture with their attributes, as
 // an analysis or a query loads them.

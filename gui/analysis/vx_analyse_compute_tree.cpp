@@ -40,12 +40,15 @@ void vx_analyse_compute_tree::run()
     step = 0;
     baseStep = 0;
     memoryShort = false;
-    if (source == nullptr || destination == nullptr || tmpl == nullptr)
+    if (source == nullptr || tmpl == nullptr)
         return;
-    memoryShort = !vx_within_memory([this] {
-        tree.store(build_polarity_tree_progress(source, destination, mode, scales, *tmpl,
-                                                static_cast<unsigned>(generationMode), this,
-                                                sendProgressSignal),
+    const auto flags = static_cast<unsigned>(generationMode);
+    memoryShort = !vx_within_memory([&] {
+        tree.store(destination != nullptr
+                       ? build_polarity_tree_progress(source, destination, mode, scales, *tmpl,
+                                                      flags, this, sendProgressSignal)
+                       : build_packed_polarity_tree(source, mode, scales, *tmpl, flags, this,
+                                                    sendProgressSignal),
                    std::memory_order_release);
     });
 }

@@ -17,10 +17,12 @@ class vx_analyse_compute_tree : public QThread {
 public:
     // A worker with nothing to compute: run() does nothing.
     vx_analyse_compute_tree();
-    // Borrows the one-scale source, the destination (at least `scales`
-    // scales, the worker's alone while it runs) and the template
-    // description; mode 1 bright, 2 dark; generationMode the partition's
-    // generation flags.
+    // Borrows the one-scale source (only read), the destination (at least
+    // `scales` scales, the worker's alone while it runs, which receives the
+    // partition) and the template description; mode 1 bright, 2 dark;
+    // generationMode the partition's generation flags. Without a
+    // destination the partition is held packed (build_packed_polarity_tree):
+    // the same tree in far less memory.
     vx_analyse_compute_tree(vx_image* source, vx_image* destination, functions* tmpl, int scales,
                             int mode, int generationMode);
 

@@ -135,7 +135,9 @@ vx_analyse_control::vx_analyse_control(const char* name, int treeMode, QObject* 
 vx_analyse_control::~vx_analyse_control()
 {
     dropTreesAndSelection();
-    delete_image(working);
+    // A tree computation still running frees the working image itself.
+    if (!busy)
+        delete_image(working);
     if (ownsFrame && displayFrame && displayFrame->parent() == nullptr)
         delete displayFrame;
 }

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <ctime>
-#include <new>
 
 #include "analyse/display/dual_analyse.h"
 #include "analyse/runs/visual_analyse.h"
@@ -19,13 +18,11 @@
 
 namespace {
 
-// A one-scale multiscale copy of the picture; memory that runs out throws.
-vx_image_handle single_scale_copy(const ::image* picture)
+// The picture as a one-scale multiscale image, its record and pixels
+// borrowed: the partition only reads its source.
+vx_image one_scale_view(::image* picture)
 {
-    vx_image_handle copy(init_vximage_from_single_image(picture, 1, 0));
-    if (copy == nullptr)
-        throw std::bad_alloc();
-    return copy;
+    return vx_image{1, 0, picture->width, picture->height, picture};
 }
 
 void show_step(VxDualTreeProgress* progress, int operation, int step)
@@ -106,11 +103,11 @@ bool vx_analyse_control::compute_scales()
     region_tree_handle bright;
     region_tree_handle dark;
     memoryShort = !vx_within_memory([&] {
-        const vx_image_handle source(single_scale_copy(working));
+        vx_image source = one_scale_view(working);
         const auto tree_of = [&](int mode, int scales) -> region_tree* {
             vx_image_handle destination(init_vx_image(working->width, working->height, scales));
-            return build_polarity_tree(source.get(), destination.get(), mode, scales,
-                                       unit_disk_template, static_cast<unsigned>(treeMode));
+            return build_polarity_tree(&source, destination.get(), mode, scales, unit_disk_template,
+                                       static_cast<unsigned>(treeMode));
         };
         bright.reset(tree_of(POLARITY_BRIGHT, brightScales));
         dark.reset(tree_of(POLARITY_DARK, darkScales));
@@ -126,31 +123,22 @@ bool vx_analyse_control::compute_scale_progress(VxDualTreeProgress* progress, QL
     if (!prepareComputation())
         return false;
 
-    // A source and a destination of its own scale count per worker.
-    const int width = working->width;
-    const int height = working->height;
-    vx_image_handle brightSource;
-    vx_image_handle darkSource;
-    vx_image_handle brightDestination;
-    vx_image_handle darkDestination;
-    memoryShort = !vx_within_memory([&] {
-        brightSource = single_scale_copy(working);
-        darkSource = single_scale_copy(working);
-        brightDestination.reset(init_vx_image(width, height, brightScales));
-        darkDestination.reset(init_vx_image(width, height, darkScales));
-    });
-    if (memoryShort)
-        return false;
+    // Both workers read the working image itself, each holding its
+    // partition packed. While they run the image is this computation's:
+    // nothing changes it (busy), and a controller that goes meanwhile
+    // leaves it here.
+    image_handle picture(working);
+    vx_image source = one_scale_view(working);
     busy = true;
     functions brightTemplate = unit_disk_template;
     functions darkTemplate = unit_disk_template;
 
     // One worker thread per polarity.
     vx_report("THREADS\n");
-    vx_analyse_compute_tree bright(brightSource.get(), brightDestination.get(), &brightTemplate,
-                                   brightScales, POLARITY_BRIGHT, treeMode);
-    vx_analyse_compute_tree dark(darkSource.get(), darkDestination.get(), &darkTemplate, darkScales,
-                                 POLARITY_DARK, treeMode);
+    vx_analyse_compute_tree bright(&source, nullptr, &brightTemplate, brightScales, POLARITY_BRIGHT,
+                                   treeMode);
+    vx_analyse_compute_tree dark(&source, nullptr, &darkTemplate, darkScales, POLARITY_DARK,
+                                 treeMode);
     const long start = static_cast<long>(std::time(nullptr));
     vx_report("Threaded Computation Start at %ld\n", start);
     bright.start(QThread::InheritPriority);
@@ -182,9 +170,7 @@ bool vx_analyse_control::compute_scale_progress(VxDualTreeProgress* progress, QL
     if (!alive)
         return false;
 
-    // The partitions are no longer needed once the trees exist.
-    brightDestination.reset();
-    darkDestination.reset();
+    picture.release();
     busy = false;
     if (bright.ranOutOfMemory() || dark.ranOutOfMemory()) {
         memoryShort = true;

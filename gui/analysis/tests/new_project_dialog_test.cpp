@@ -287,7 +287,7 @@ TEST_F(NewProjectDialogTest, StartRefusesWithAPopUpAndComputesNothing)
     load(png(picture(400, 400, {}), "large.png"));
     field->setText("1000000");
     EXPECT_TRUE(refusal().startsWith(
-        "1000000 scales of a 400 x 400 image need about 1220722 MB for both trees,\n"
+        "1000000 scales of a 400 x 400 image need about 38435 MB for both trees,\n"
         "more than the "));
     EXPECT_TRUE(child("Start")->isEnabled());
     EXPECT_FALSE(dialog.isNull());
@@ -306,7 +306,7 @@ TEST_F(NewProjectDialogTest, StartRefusesTreesBeyondWhatTheProcessMayStillTake)
             std::_Exit(control->openingtree() == nullptr ? 0 : 1);
         },
         ::testing::ExitedWithCode(0),
-        "^20 scales of a 1024 x 1024 image need about 288 MB for both trees,\n"
+        "^20 scales of a 1024 x 1024 image need about 477 MB for both trees,\n"
         "more than the [0-9]+ MB this program may still take.$");
 }
 

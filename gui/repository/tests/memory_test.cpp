@@ -67,7 +67,7 @@ TEST_F(NewRepositoryMemory, TreesThatRunOutOfMemoryStopTheRunWithOnePopUpAndNoTr
         },
         ::testing::ExitedWithCode(0),
         "^pop-up Not enough memory: Memory ran out while the trees of\n.*/big.png\nwere "
-        "computed:\n3 scales of a 2048 x 2048 image need about 1152 MB for both trees.\n"
+        "computed:\n3 scales of a 2048 x 2048 image need about 1011 MB for both trees.\n"
         "The run stopped there; the repository file lists the trees written.\n"
         "Number of Images: 2\n(.|\n)*\nbig.png,-,-\nsmall.png,-,-\n");
 }
