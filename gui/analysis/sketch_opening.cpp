@@ -1,10 +1,9 @@
 #include "gui/analysis/sketch_opening.h"
 
-#include <QImageReader>
 
 #include "gui/analysis/vx_draw_region.h"
 #include "gui/foundation/images/image_loading.h"
-#include "gui/foundation/memory_refusal.h"
+#include "gui/foundation/memory/memory_refusal.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "gui/foundation/window_flags.h"
 #include "imagecore/handles.h"
@@ -45,7 +44,7 @@ VxDrawRegion* vx_open_sketch_tool(VxBasePaths* paths, const QString& file, const
         },
         [&] {
             const QSize size =
-                picture ? QSize(picture->width, picture->height) : QImageReader(file).size();
+                picture ? QSize(picture->width, picture->height) : vx_picture_size(file);
             return vx_sketch_need(size.width(), size.height());
         });
     if (!opened)

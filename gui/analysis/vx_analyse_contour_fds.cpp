@@ -19,7 +19,7 @@
 #include "analyse/trees/region_types.h"
 #include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/forms/form_widgets.h"
-#include "gui/foundation/memory_refusal.h"
+#include "gui/foundation/memory/memory_refusal.h"
 #include "gui/foundation/screen_fit.h"
 #include "gui/foundation/window_flags.h"
 #include "imagecore/image.h"

@@ -19,7 +19,7 @@
 #include "gui/foundation/dialog_service.h"
 #include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/forms/form_widgets.h"
-#include "gui/foundation/memory_refusal.h"
+#include "gui/foundation/memory/memory_refusal.h"
 #include "gui/foundation/rules/vx_edit_dialog.h"
 #include "gui/foundation/vx_base_paths.h"
 #include "gui/foundation/vx_message_popup.h"

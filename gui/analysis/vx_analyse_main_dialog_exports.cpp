@@ -13,7 +13,7 @@
 #include "gui/analysis/vx_analyse_main_dialog.h"
 #include "gui/foundation/dialog_service.h"
 #include "gui/foundation/display/qimage_frame.h"
-#include "gui/foundation/memory_refusal.h"
+#include "gui/foundation/memory/memory_refusal.h"
 #include "gui/foundation/rules/vx_edit_dialog.h"
 #include "gui/foundation/screen_fit.h"
 #include "gui/foundation/vx_base_paths.h"

@@ -7,7 +7,7 @@
 #include "gui/analysis/vx_analyse_control.h"
 #include "gui/analysis/vx_analyse_main_dialog.h"
 #include "gui/analysis/vx_draw_region.h"
-#include "gui/foundation/memory_refusal.h"
+#include "gui/foundation/memory/memory_refusal.h"
 #include "gui/foundation/rules/vx_edit_dialog.h"
 #include "imagecore/handles.h"
 

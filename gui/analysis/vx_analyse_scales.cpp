@@ -28,7 +28,7 @@
 #include "gui/foundation/forms/form_widgets.h"
 #include "gui/foundation/forms/vx_attribute_selection.h"
 #include "gui/foundation/images/image_loading.h"
-#include "gui/foundation/memory_refusal.h"
+#include "gui/foundation/memory/memory_refusal.h"
 #include "gui/foundation/screen_fit.h"
 #include "gui/foundation/sofm/vx_gui_som.h"
 #include "gui/foundation/vx_message_popup.h"

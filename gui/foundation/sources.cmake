@@ -23,7 +23,7 @@ list(APPEND vxgui_sources
   foundation/images/image_writing.cpp
   foundation/images/vx_image_file_formats.cpp
   foundation/images/vx_image_io.cpp
-  foundation/memory_refusal.cpp
+  foundation/memory/memory_refusal.cpp
   foundation/open_work.cpp
   foundation/preprocessing/qtvx_image_processing.cpp
   foundation/preprocessing/vx_color_filter_dialog.cpp
@@ -68,7 +68,7 @@ list(APPEND vxgui_internal_headers
   foundation/images/image_writing.h
   foundation/images/vx_image_file_formats.h
   foundation/images/vx_image_io.h
-  foundation/memory_refusal.h
+  foundation/memory/memory_refusal.h
   foundation/open_work.h
   foundation/preprocessing/qtvx_image_processing.h
   foundation/preprocessing/vx_color_filter_dialog.h

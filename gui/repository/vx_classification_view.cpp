@@ -17,7 +17,7 @@
 #include "gui/foundation/dialog_service.h"
 #include "gui/foundation/forms/form_widgets.h"
 #include "gui/foundation/forms/vx_attribute_selection.h"
-#include "gui/foundation/memory_refusal.h"
+#include "gui/foundation/memory/memory_refusal.h"
 #include "gui/foundation/thumbnails/vx_display_image_list.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "gui/foundation/window_flags.h"

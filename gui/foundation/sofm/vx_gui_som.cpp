@@ -22,7 +22,7 @@
 #include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/forms/form_parts.h"
 #include "gui/foundation/forms/form_widgets.h"
-#include "gui/foundation/memory_refusal.h"
+#include "gui/foundation/memory/memory_refusal.h"
 #include "gui/foundation/screen_fit.h"
 #include "gui/foundation/sofm/vxqtsofm.h"
 #include "gui/foundation/vx_message_popup.h"

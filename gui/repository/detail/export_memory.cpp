@@ -1,11 +1,11 @@
 #include "gui/repository/detail/export_memory.h"
 
 #include <QFile>
-#include <QImageReader>
 
 #include "automation/repository/vx_repository.h"
 #include "gui/analysis/computation_memory.h"
-#include "gui/foundation/memory_refusal.h"
+#include "gui/foundation/images/image_loading.h"
+#include "gui/foundation/memory/memory_refusal.h"
 
 namespace vx_browser {
 
@@ -16,7 +16,7 @@ QSize largest_image(VxRepository* repository)
 {
     QSize largest(0, 0);
     for (int i = 0; repository != nullptr && i < repository->NumberOfImages(); ++i) {
-        const QSize size = QImageReader(QFile::decodeName(repository->ImageFilename(i))).size();
+        const QSize size = vx_picture_size(QFile::decodeName(repository->ImageFilename(i)));
         if (size.isValid() &&
             qint64{size.width()} * size.height() > qint64{largest.width()} * largest.height())
             largest = size;

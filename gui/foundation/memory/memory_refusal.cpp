@@ -1,4 +1,4 @@
-#include "gui/foundation/memory_refusal.h"
+#include "gui/foundation/memory/memory_refusal.h"
 
 #include <algorithm>
 
