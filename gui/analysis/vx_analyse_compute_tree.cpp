@@ -4,6 +4,7 @@
 
 #include "analyse/trees/polarity_tree.h"
 #include "gui/analysis/computation_memory.h"
+#include "gui/foundation/memory/process_memory.h"
 #include "imagecore/report.h"
 
 vx_analyse_compute_tree::vx_analyse_compute_tree() = default;

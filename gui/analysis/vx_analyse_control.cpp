@@ -16,6 +16,7 @@
 #include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/files/file_checks.h"
 #include "gui/foundation/files/text_files.h"
+#include "gui/foundation/memory/process_memory.h"
 #include "gui/foundation/rules/rule_check.h"
 #include "imagecore/report.h"
 

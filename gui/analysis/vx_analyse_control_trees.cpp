@@ -13,6 +13,7 @@
 #include "gui/analysis/vx_analyse_compute_tree.h"
 #include "gui/analysis/vx_analyse_control.h"
 #include "gui/foundation/display/qimage_frame.h"
+#include "gui/foundation/memory/process_memory.h"
 #include "gui/foundation/progress/vx_dual_tree_progress.h"
 #include "imagecore/report.h"
 

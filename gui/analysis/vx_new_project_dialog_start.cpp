@@ -9,6 +9,7 @@
 #include "gui/analysis/vx_analyse_control.h"
 #include "gui/analysis/vx_new_project_dialog.h"
 #include "gui/foundation/display/qimage_frame.h"
+#include "gui/foundation/memory/process_memory.h"
 #include "gui/foundation/progress/vx_dual_tree_progress.h"
 #include "gui/foundation/screen_fit.h"
 #include "gui/foundation/vx_message_popup.h"

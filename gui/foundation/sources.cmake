@@ -24,6 +24,7 @@ list(APPEND vxgui_sources
   foundation/images/vx_image_file_formats.cpp
   foundation/images/vx_image_io.cpp
   foundation/memory/memory_refusal.cpp
+  foundation/memory/process_memory.cpp
   foundation/open_work.cpp
   foundation/preprocessing/qtvx_image_processing.cpp
   foundation/preprocessing/vx_color_filter_dialog.cpp
@@ -69,6 +70,7 @@ list(APPEND vxgui_internal_headers
   foundation/images/vx_image_file_formats.h
   foundation/images/vx_image_io.h
   foundation/memory/memory_refusal.h
+  foundation/memory/process_memory.h
   foundation/open_work.h
   foundation/preprocessing/qtvx_image_processing.h
   foundation/preprocessing/vx_color_filter_dialog.h

@@ -16,6 +16,7 @@
 #include "gui/foundation/files/file_checks.h"
 #include "gui/foundation/forms/form_parts.h"
 #include "gui/foundation/images/image_loading.h"
+#include "gui/foundation/memory/process_memory.h"
 #include "gui/foundation/vx_base_paths.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "gui/repository/detail/repository_images.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "gui/analysis/computation_memory.h"
+#include "gui/foundation/memory/process_memory.h"
 #include "testsupport/memory_limit.h"
 
 namespace {

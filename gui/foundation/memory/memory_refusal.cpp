@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gui/analysis/computation_memory.h"
+#include "gui/foundation/memory/process_memory.h"
 #include "gui/foundation/vx_message_popup.h"
 
 qint64 vx_picture_bytes(int width, int height, qint64 bytesPerPixel)

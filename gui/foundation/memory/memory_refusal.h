@@ -20,7 +20,7 @@ QString vx_needs(const QString& what, qint64 bytes);
 // Everything open stays as it was."
 void vx_memory_ran_out(const QString& doing, const QString& need);
 
-// Runs the action within vx_within_memory (computation_memory.h). True when
+// Runs the action within vx_within_memory (process_memory.h). True when
 // it ran through; false when memory ran out, what the action held having
 // been freed by its handles, after the pop-up above with need() (asked for
 // only then).

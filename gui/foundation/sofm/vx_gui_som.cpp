@@ -16,13 +16,13 @@
 #include <utility>
 
 #include "automation/tables/vxtable.h"
-#include "gui/analysis/computation_memory.h"
 #include "gui/foundation/busy_window.h"
 #include "gui/foundation/dialog_service.h"
 #include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/forms/form_parts.h"
 #include "gui/foundation/forms/form_widgets.h"
 #include "gui/foundation/memory/memory_refusal.h"
+#include "gui/foundation/memory/process_memory.h"
 #include "gui/foundation/screen_fit.h"
 #include "gui/foundation/sofm/vxqtsofm.h"
 #include "gui/foundation/vx_message_popup.h"
