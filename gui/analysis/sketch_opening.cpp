@@ -1,6 +1,5 @@
 #include "gui/analysis/sketch_opening.h"
 
-
 #include "gui/analysis/vx_draw_region.h"
 #include "gui/foundation/images/image_loading.h"
 #include "gui/foundation/memory/memory_refusal.h"
