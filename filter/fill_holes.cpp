@@ -18,6 +18,12 @@ constexpr int kReached = 1 << 30;
 constexpr int kBorder = 1 << 29;
 constexpr long long kRanks = kBorder;
 
+// Bit d set when the pixel value r has not been reached.
+inline unsigned unreached(int r, int d)
+{
+    return (~static_cast<unsigned>(r) & kReached) >> (30 - d);
+}
+
 inline void prefetch_rows(const int* pixels, int p, int width)
 {
     __builtin_prefetch(pixels + p - width);
@@ -102,9 +108,22 @@ void flood_from_border(int* pixels, const pixel_grid& g, int lo, int hi, int* it
             };
             if (pixels[p] & kBorder) {
                 g.for_each_neighbour<Step>(p, visit);
-            } else {
-                for (int d = 0; d < 8; d += Step)
-                    visit(p + g.offset[d]);
+                continue;
+            }
+            // Which neighbours are still unreached is what no branch
+            // predictor guesses: their bits are gathered first, in ring order.
+            const int* up = pixels + p - width;
+            const int* mid = pixels + p;
+            const int* down = pixels + p + width;
+            unsigned fresh = unreached(up[0], 0) | unreached(mid[1], 2) | unreached(down[0], 4) |
+                             unreached(mid[-1], 6);
+            if (Step == 1)
+                fresh |= unreached(up[1], 1) | unreached(down[1], 3) | unreached(down[-1], 5) |
+                         unreached(up[-1], 7);
+            while (fresh != 0) {
+                const int d = __builtin_ctz(fresh);
+                fresh &= fresh - 1;
+                visit(p + g.offset[d]);
             }
         }
     }
