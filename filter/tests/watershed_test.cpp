@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <random>
 
 #include "filter/handles.h"
@@ -56,7 +55,7 @@ TEST(Watershed, MatchesTheLiteralImmersionOnRandomImages)
         naive::grid wide(12 * 10);
         for (int& v : wide)
             v = distinct == 0 ? static_cast<int>(rng()) / 3 * 3
-                              : static_cast<int>(rng() % distinct * 1000000000u) + INT_MIN;
+                              : static_cast<int>(1000000000LL * (rng() % distinct) - 2000000000);
         for (const int n : {4, 8}) {
             const image_handle img(naive::to_image(wide, 12, 10));
             const image_handle labels(watershed(img.get(), 0, 0, n));
