@@ -22,6 +22,8 @@ struct fill_buffers {
     int* items = nullptr;
     int* queue = nullptr;
     std::vector<int> own;
+    std::vector<int> levels;
+    rec_buffers reconstruction;
     std::vector<int> row;
     std::vector<std::uint64_t> waiting;
 };

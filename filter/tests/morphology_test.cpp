@@ -84,14 +84,20 @@ TEST_P(MorphologyVsNaive, ReconstructionByDilationAndErosion)
     }
 }
 
+// A byte's grey levels, 16 bits, and (spread) levels too far apart for a
+// table of them.
 TEST_P(MorphologyVsNaive, HoleFilling)
 {
     for (const shape s : kShapes) {
-        const naive::grid g = naive::random_image(rng, s.w, s.h, top());
-        const image_handle img(naive::to_image(g, s.w, s.h));
-        fill_holes_by_reconstruction(img.get(), conn());
-        EXPECT_EQ(naive::to_grid(img.get()), naive::fill_holes(g, s.w, s.h, conn()))
-            << s.w << "x" << s.h;
+        for (const int spread : {1, 30000}) {
+            naive::grid g = naive::random_image(rng, s.w, s.h, spread == 1 ? top() : 255);
+            for (int& v : g)
+                v *= spread;
+            const image_handle img(naive::to_image(g, s.w, s.h));
+            fill_holes_by_reconstruction(img.get(), conn());
+            EXPECT_EQ(naive::to_grid(img.get()), naive::fill_holes(g, s.w, s.h, conn()))
+                << s.w << "x" << s.h << " spread " << spread;
+        }
     }
 }
 
