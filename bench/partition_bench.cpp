@@ -1,5 +1,5 @@
 // The multiscale partition on synthetic images (noise and a few hundred discs)
-// of 1024 x 1024 and 2048 x 2048 pixels, 8 and 16 bit, 20 scales. Counters:
+// of 512 x 512 to 2048 x 2048 pixels, 8 and 16 bit, 20 scales. Counters:
 // ns_px_scale = wall time per pixel per scale of one polarity (for the
 // two-thread case: of the pair, both polarities), peak_MB = the process's
 // peak resident size so far (ru_maxrss; run one case alone, e.g. with
@@ -100,7 +100,7 @@ void BM_Partition(benchmark::State& state)
 void partition_cases(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"side", "top", "flags", "mode"});
-    for (const int side : {1024, 2048})
+    for (const int side : {512, 1024, 2048})
         for (const int top : {255, 65535})
             for (const int flags : {0, 3})
                 for (const int mode : {1, 2, 3})

@@ -7,6 +7,7 @@
 #include "filter/detail/grey_order.h"
 #include "filter/detail/pixel_grid.h"
 #include "filter/detail/reconstruction_core.h"
+#include "filter/detail/repair_queue.h"
 #include "filter/reconstruction.h"
 
 namespace {
@@ -17,6 +18,12 @@ namespace {
 constexpr int kReached = 1 << 30;
 constexpr int kBorder = 1 << 29;
 constexpr long long kRanks = kBorder;
+
+// Bit d set when the pixel value r has not been reached.
+inline unsigned unreached(int r, int d)
+{
+    return (~static_cast<unsigned>(r) & kReached) >> (30 - d);
+}
 
 inline void prefetch_rows(const int* pixels, int p, int width)
 {
@@ -102,9 +109,22 @@ void flood_from_border(int* pixels, const pixel_grid& g, int lo, int hi, int* it
             };
             if (pixels[p] & kBorder) {
                 g.for_each_neighbour<Step>(p, visit);
-            } else {
-                for (int d = 0; d < 8; d += Step)
-                    visit(p + g.offset[d]);
+                continue;
+            }
+            // Which neighbours are still unreached is what no branch
+            // predictor guesses: their bits are gathered first, in ring order.
+            const int* up = pixels + p - width;
+            const int* mid = pixels + p;
+            const int* down = pixels + p + width;
+            unsigned fresh = unreached(up[0], 0) | unreached(mid[1], 2) | unreached(down[0], 4) |
+                             unreached(mid[-1], 6);
+            if (Step == 1)
+                fresh |= unreached(up[1], 1) | unreached(down[1], 3) | unreached(down[-1], 5) |
+                         unreached(up[-1], 7);
+            while (fresh != 0) {
+                const int d = __builtin_ctz(fresh);
+                fresh &= fresh - 1;
+                visit(p + g.offset[d]);
             }
         }
     }
@@ -114,8 +134,90 @@ void flood_from_border(int* pixels, const pixel_grid& g, int lo, int hi, int* it
     }
 }
 
+// out[x] := join of row[x] with, on 8 neighbours, row[x - 1] and row[x + 1],
+// for the inner columns.
+template <class Order, bool Conn8>
+void join_row(const int* row, int* out, int width)
+{
+    for (int x = 1; x + 1 < width; ++x)
+        out[x] = Conn8 ? Order::join(Order::join(row[x - 1], row[x]), row[x + 1]) : row[x];
+}
+
+// The hole filling is the reconstruction of the image's border (its inside
+// at the join's neutral value) against the image, with r as the work image;
+// told here for dark holes, filled from above. Two raster scans, forward and
+// backward, carry the border's values along every path that turns no more
+// than they do; a third pass lowers, and queues, the pixels a neighbour
+// still lowers, and the queue carries their values on along the paths that
+// wind. All passes but the queue's read the image in order, and on a
+// picture the queue takes a part of its pixels.
+template <class Order, bool Conn8>
+void reconstruct_border(const int* im, int* r, int width, int height, int* t, repair_queue& queue)
+{
+    const auto at = [width](auto* a, int y) { return a + static_cast<size_t>(y) * width; };
+    std::memcpy(r, im, sizeof(int) * static_cast<size_t>(width));
+    for (int y = 1; y + 1 < height; ++y) {
+        join_row<Order, Conn8>(at(r, y - 1), t, width);
+        int* row = at(r, y);
+        const int* v = at(im, y);
+        row[0] = v[0];
+        for (int x = 1; x + 1 < width; ++x)
+            row[x] = Order::meet(v[x], Order::join(t[x], row[x - 1]));
+        row[width - 1] = v[width - 1];
+    }
+    std::memcpy(at(r, height - 1), at(im, height - 1), sizeof(int) * static_cast<size_t>(width));
+    for (int y = height - 2; y > 0; --y) {
+        join_row<Order, Conn8>(at(r, y + 1), t, width);
+        int* row = at(r, y);
+        const int* v = at(im, y);
+        for (int x = width - 2; x > 0; --x)
+            row[x] = Order::meet(v[x], Order::join(Order::join(row[x], t[x]), row[x + 1]));
+    }
+    for (int y = 1; y + 1 < height; ++y) {
+        const int* up = at(r, y - 1);
+        int* row = at(r, y);
+        const int* down = at(r, y + 1);
+        const int* v = at(im, y);
+        for (int x = 1; x + 1 < width; ++x) {
+            int j = Order::join(Order::join(up[x], down[x]), Order::join(row[x - 1], row[x + 1]));
+            if (Conn8)
+                j = Order::join(j, Order::join(Order::join(up[x - 1], up[x + 1]),
+                                               Order::join(down[x - 1], down[x + 1])));
+            t[x] = Order::meet(v[x], j);
+        }
+        for (int x = 1; x + 1 < width; ++x) {
+            if (Order::before(row[x], t[x])) {
+                row[x] = t[x];
+                queue.push(y * width + x);
+            }
+        }
+    }
+    // Only inner pixels are queued, so every neighbour lies inside the image;
+    // a border pixel keeps its value, which no neighbour lowers.
+    constexpr int kNeighbours = Conn8 ? 8 : 4;
+    const int offset[8] = {-width, 1, width, -1, -width + 1, width + 1, width - 1, -width - 1};
+    int p;
+    while (queue.pop(p)) {
+        const int value = r[p];
+#pragma GCC unroll 8
+        for (int d = 0; d < kNeighbours; ++d) {
+            const int q = p + offset[d];
+            const int lowered = Order::meet(im[q], value);
+            if (Order::before(r[q], lowered)) {
+                r[q] = lowered;
+                queue.push(q);
+            }
+        }
+    }
+}
+
 }  // namespace
 
+// Three roads to the same result. Pictures of a byte's grey levels take the
+// raster scans, which read the image in order. With more levels the scans
+// leave the queue pixels that it lowers once per level they pass, so those
+// are flooded from the border in level order, and values spread too far for
+// a table of levels go through the reconstruction.
 template <class Order>
 void fill_holes(int* pixels, int width, int height, bool conn8, fill_buffers& b)
 {
@@ -134,6 +236,16 @@ void fill_holes(int* pixels, int width, int height, bool conn8, fill_buffers& b)
     int hi;
     value_range(pixels, n, lo, hi);
     const long long range = static_cast<long long>(hi) - lo;
+    if (range < 256) {
+        b.row.resize(static_cast<size_t>(width));
+        repair_queue repair(queue, n, b.waiting);
+        if (conn8)
+            reconstruct_border<Order, true>(pixels, items, width, height, b.row.data(), repair);
+        else
+            reconstruct_border<Order, false>(pixels, items, width, height, b.row.data(), repair);
+        std::memcpy(pixels, items, sizeof(int) * n);
+        return;
+    }
     if (range <= static_cast<long long>(n) + 65536 && range < kRanks) {
         const pixel_grid g(width, height);
         if (conn8)
@@ -142,8 +254,8 @@ void fill_holes(int* pixels, int width, int height, bool conn8, fill_buffers& b)
             flood_from_border<Order, 2>(pixels, g, lo, hi, items, queue, b.levels);
         return;
     }
-    // Values spread too far for a table of levels: the marker that equals the
-    // image on the border and its extreme inside, rebuilt against the image.
+    // The marker that equals the image on the border and its extreme inside,
+    // rebuilt against the image.
     int* marker = items;
     std::memcpy(marker, pixels, sizeof(int) * n);
     const int inside = Order::meet(lo, hi);

@@ -56,53 +56,119 @@ ws_layout ws_make_layout(int width, int height, bool wrap)
 
 namespace {
 
-// Label-array positions of all pixels, ascending by grey value and in raster
-// order within a value, with the start of each level in level_start (one
-// entry per distinct value, plus the end).
-void sort_by_level(const int* px, int lo, int hi, const ws_layout& l, int* sorted, ws_workspace& ws)
+// Sets the cells around the image (before its first pixel, between its rows
+// and after its last) to value.
+void fill_frame(const ws_layout& l, int* lab, int value)
 {
-    const size_t n = static_cast<size_t>(l.width) * l.height;
-    const long long range = static_cast<long long>(hi) - lo + 1;
-    std::vector<size_t>& level_start = ws.level_start;
-    level_start.clear();
-    if (range <= static_cast<long long>(n) + 65536) {
-        // Counting sort over a table of the value range.
-        ensure_size(ws.count, static_cast<size_t>(range) + 1, kNoLevels);
-        int* count = ws.count.data();
-        std::fill(count, count + range + 1, 0);
-        for (size_t i = 0; i < n; ++i)
-            ++count[px[i] - lo + 1];
-        for (long long v = 0; v < range; ++v) {
-            if (count[v + 1] != 0)
-                level_start.push_back(static_cast<size_t>(count[v]));
-            count[v + 1] += count[v];
-        }
-        level_start.push_back(n);
-        size_t i = 0;
-        for (int y = 0; y < l.height; ++y) {
-            size_t pos = l.origin + static_cast<size_t>(y) * l.stride;
-            for (int x = 0; x < l.width; ++x, ++i, ++pos)
-                sorted[count[px[i] - lo]++] = static_cast<int>(pos);
-        }
+    if (l.height == 0) {
+        std::fill(lab, lab + l.cells, value);
         return;
     }
-    // Values spread too far for a table: a stable sort of the positions.
+    std::fill(lab, lab + l.origin, value);
+    for (int y = 0; y + 1 < l.height; ++y)
+        std::fill(lab + l.origin + static_cast<size_t>(y) * l.stride + l.width,
+                  lab + l.origin + static_cast<size_t>(y + 1) * l.stride, value);
+    std::fill(lab + l.origin + static_cast<size_t>(l.height - 1) * l.stride + l.width,
+              lab + l.cells, value);
+}
+
+// Writes the pixels' values into lab, or, when they spread too far for a
+// table of levels, their ranks among the distinct values (lo and hi then
+// become the least and greatest rank).
+void values_into_cells(const int* px, const ws_layout& l, int* lab, int& lo, int& hi)
+{
+    const size_t n = static_cast<size_t>(l.width) * l.height;
+    const auto row = [&](int y) { return lab + l.origin + static_cast<size_t>(y) * l.stride; };
+    const long long range = static_cast<long long>(hi) - lo + 1;
+    if (range <= static_cast<long long>(n) + 65536 && range <= INT_MAX) {
+        for (int y = 0; y < l.height; ++y)
+            std::memcpy(row(y), px + static_cast<size_t>(y) * l.width,
+                        sizeof(int) * static_cast<size_t>(l.width));
+        return;
+    }
     std::vector<int> order(n);
     for (size_t i = 0; i < n; ++i)
         order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [px](int a, int b) { return px[a] < px[b]; });
+    int rank = 0;
     for (size_t k = 0; k < n; ++k) {
         const int i = order[k];
-        if (k == 0 || px[i] != px[order[k - 1]])
-            level_start.push_back(k);
-        sorted[k] = static_cast<int>(l.origin + static_cast<size_t>(i / l.width) * l.stride +
-                                     static_cast<size_t>(i % l.width));
+        if (k > 0 && px[i] != px[order[k - 1]])
+            ++rank;
+        row(i / l.width)[i % l.width] = rank;
+    }
+    lo = 0;
+    hi = rank;
+}
+
+// Sorts the label-array positions of all pixels by grey value; within a
+// value first those with a lower neighbour (reached from the basins below as
+// soon as the level comes up), then the others, each in raster order.
+// level_start holds for every distinct value the start of both parts, and
+// then the end. Leaves lab with WS_OUTSIDE around the image and every
+// pixel's waiting value. keys holds one entry per pixel.
+template <int N>
+void sort_by_level(const int* px, int lo, int hi, const ws_layout& l, const ws_arrays& a,
+                   unsigned* keys, ws_workspace& ws)
+{
+    int* lab = a.lab;
+    std::vector<size_t>& level_start = ws.level_start;
+    level_start.clear();
+    if (l.width == 0 || l.height == 0) {
+        fill_frame(l, lab, WS_OUTSIDE);
+        level_start.push_back(0);
+        return;
+    }
+    fill_frame(l, lab, INT_MAX);
+    values_into_cells(px, l, lab, lo, hi);
+    size_t i = 0;
+    for (int y = 0; y < l.height; ++y) {
+        const int* row = lab + l.origin + static_cast<size_t>(y) * l.stride;
+        const int* up = row - l.stride;
+        const int* down = row + l.stride;
+        for (int x = 0; x < l.width; ++x, ++i) {
+            int lowest = std::min(std::min(up[x], down[x]), std::min(row[x - 1], row[x + 1]));
+            if (N == 8)
+                lowest = std::min(lowest, std::min(std::min(up[x - 1], up[x + 1]),
+                                                   std::min(down[x - 1], down[x + 1])));
+            keys[i] = 2u * (static_cast<unsigned>(row[x]) - static_cast<unsigned>(lo)) +
+                      (lowest < row[x] ? 0u : 1u);
+        }
+    }
+    const size_t n = i;
+    const size_t buckets = 2 * static_cast<size_t>(static_cast<long long>(hi) - lo + 1);
+    ensure_size(ws.count, buckets + 1, kNoLevels);
+    ensure_size(ws.code, buckets, kNoLevels);
+    int* count = ws.count.data();
+    int* code = ws.code.data();
+    std::fill(count, count + buckets + 1, 0);
+    for (size_t k = 0; k < n; ++k)
+        ++count[keys[k] + 1];
+    int level = 0;
+    for (size_t b = 0; b < buckets; b += 2) {
+        if (count[b + 1] + count[b + 2] != 0) {
+            level_start.push_back(static_cast<size_t>(count[b]));
+            level_start.push_back(static_cast<size_t>(count[b] + count[b + 1]));
+            code[b] = WS_IN_QUEUE;
+            code[b + 1] = ws_waiting(level++);
+        }
+        count[b + 1] += count[b];
+        count[b + 2] += count[b + 1];
     }
     level_start.push_back(n);
+    fill_frame(l, lab, WS_OUTSIDE);
+    i = 0;
+    for (int y = 0; y < l.height; ++y) {
+        const int pos = static_cast<int>(l.origin + static_cast<size_t>(y) * l.stride);
+        for (int x = 0; x < l.width; ++x, ++i) {
+            const unsigned key = keys[i];
+            a.sorted[count[key]++] = pos + x;
+            lab[pos + x] = code[key];
+        }
+    }
 }
 
 constexpr int kAhead = 8;
-constexpr int kBurst = 8;
 
 inline void prefetch_neighbourhood(const int* lab, int p, int stride)
 {
@@ -111,29 +177,35 @@ inline void prefetch_neighbourhood(const int* lab, int p, int stride)
     __builtin_prefetch(lab + p + stride);
 }
 
-// Label that a queued pixel p takes from its neighbours; the masked ones are
-// queued behind it, at fifo[top] downwards. Taken one neighbour after the
-// other, the immersion's rules give p the basin label of its neighbours when
-// they hold exactly one, a line (0) when they hold two or more, or none but a
-// line; in no case does the line flag carried over from earlier pixels count.
-// So the labels are taken all at once: the lowest and highest label around
-// and whether a line is there, without data-dependent branches.
+// Label that a queued pixel p takes from its neighbours; those still waiting
+// at this level (`waiting`) are queued behind it at fifo[tail]. Taken one
+// neighbour after the other, the immersion's rules give p the basin label of
+// its neighbours when they hold exactly one, a line (0) when they hold two
+// or more, or none but a line; in no case does the line flag carried over
+// from earlier pixels count. So the labels are taken all at once: the lowest
+// and highest label around and whether a line is there, without
+// data-dependent branches but the one for waiting neighbours, which few
+// pixels have.
 template <int N>
-inline void settle(int* lab, const int* off, int p, int* fifo, size_t& top)
+inline void settle(int* lab, const int* off, int p, int waiting, int* fifo, size_t& tail)
 {
     unsigned lowest = UINT_MAX;  // of label - 1: lines and working values wrap above INT_MAX
     int highest = WS_OUTSIDE;
     bool line = false;
+    unsigned queued = 0;
+#pragma GCC unroll 8
     for (int d = 0; d < N; ++d) {
-        const int q = p + off[d];
-        const int lq = lab[q];
+        const int lq = lab[p + off[d]];
         lowest = std::min(lowest, static_cast<unsigned>(lq) - 1u);
         highest = std::max(highest, lq);
         line |= lq == 0;
-        const bool masked = lq == WS_MASK;
-        lab[q] = masked ? WS_IN_QUEUE : lq;
-        fifo[top] = q;
-        top -= masked;
+        queued |= static_cast<unsigned>(lq == waiting) << d;
+    }
+    while (queued != 0) {
+        const int q = p + off[__builtin_ctz(queued)];
+        queued &= queued - 1;
+        lab[q] = WS_IN_QUEUE;
+        fifo[tail++] = q;
     }
     const bool basin = lowest <= static_cast<unsigned>(INT_MAX);
     const int one_basin = lowest + 1u == static_cast<unsigned>(highest) ? highest : 0;
@@ -167,7 +239,10 @@ int label_components(int* lab, const int* off, const int* first, const int* last
 }
 
 // The immersion proper, with the neighbourhood size as a constant so that the
-// neighbour loops unroll.
+// neighbour loops unroll. Every pixel waits with its working value from the
+// start, so a level is flooded without first being marked: its reached
+// pixels are taken in raster order, then the pixels queued behind them, and
+// the pixels still waiting start new basins.
 template <int N>
 void flood(const ws_layout& l, const ws_arrays& a, const std::vector<size_t>& level_start)
 {
@@ -175,62 +250,39 @@ void flood(const ws_layout& l, const ws_arrays& a, const std::vector<size_t>& le
     const int* sorted = a.sorted;
     int* fifo = a.fifo;
     const int* off = l.offset;
-    const size_t npix = static_cast<size_t>(l.width) * l.height;
-    // No neighbour lies further than a row and a column away in the array.
-    const int reach = l.stride + 1;
+    const size_t levels = (level_start.size() - 1) / 2;
     int basins = 0;
-    for (size_t level = 0; level + 1 < level_start.size(); ++level) {
-        const int* first = sorted + level_start[level];
-        const int* last = sorted + level_start[level + 1];
+    for (size_t level = 0; level < levels; ++level) {
+        const int* reached = sorted + level_start[2 * level];
+        const int* waiting = sorted + level_start[2 * level + 1];
+        const int* last = sorted + level_start[2 * level + 2];
         if (level == 0) {
-            basins = label_components<N>(lab, off, first, last, fifo);
+            basins = label_components<N>(lab, off, waiting, last, fifo);
             continue;
         }
-        // The pixels reached from labelled ones queue at the front of fifo
-        // in raster order, those masked when they are taken at its back
-        // (fifo has room for one more than all pixels, which no level
-        // exceeds). A reached pixel is taken as soon as the pixels of the
-        // level within reach of it have been marked, which leaves every label
-        // as if the whole level were marked first, while its neighbourhood is
-        // still cached.
-        size_t head = 0;
+        const int mask = ws_waiting(static_cast<int>(level));
         size_t tail = 0;
-        size_t back = npix;
-        size_t top = npix;
-        for (const int* s = first; s != last; ++s) {
+        for (const int* s = reached; s != waiting; ++s) {
             // The pixels of a level lie all over the image: fetch the
             // neighbourhoods of those a few steps ahead while this one is done.
-            if (last - s > kAhead)
+            if (waiting - s > kAhead)
                 prefetch_neighbourhood(lab, s[kAhead], l.stride);
-            const int p = *s;
-            bool reached = false;
-            for (int d = 0; d < N; ++d)
-                reached |= lab[p + off[d]] >= 0;
-            lab[p] = reached ? WS_IN_QUEUE : WS_MASK;
-            fifo[tail] = p;
-            tail += reached;
-            // In bursts, so that the end of the burst, not each pixel, is
-            // what the branch predictor misses.
-            if ((last - s) % kBurst == 0) {
-                while (head != tail && fifo[head] + reach <= p)
-                    settle<N>(lab, off, fifo[head++], fifo, top);
-            }
+            settle<N>(lab, off, *s, mask, fifo, tail);
         }
-        while (head != tail)
-            settle<N>(lab, off, fifo[head++], fifo, top);
-        while (back != top) {
-            if (back - top > kAhead)
-                prefetch_neighbourhood(lab, fifo[back - kAhead], l.stride);
-            settle<N>(lab, off, fifo[back--], fifo, top);
+        for (size_t head = 0; head != tail; ++head) {
+            if (tail - head > kAhead)
+                prefetch_neighbourhood(lab, fifo[head + kAhead], l.stride);
+            settle<N>(lab, off, fifo[head], mask, fifo, tail);
         }
-        // Every pixel of the level that was reached went through the queue.
-        if (tail + (npix - top) == static_cast<size_t>(last - first))
+        // Every pixel of the level was reached.
+        if (tail == static_cast<size_t>(last - waiting))
             continue;
-        for (const int* s = first; s != last; ++s) {
-            if (lab[*s] != WS_MASK)
+        for (const int* s = waiting; s != last; ++s) {
+            if (lab[*s] != mask)
                 continue;
             ++basins;
-            head = tail = 0;
+            size_t head = 0;
+            tail = 0;
             lab[*s] = basins;
             fifo[tail++] = *s;
             while (head != tail) {
@@ -238,7 +290,7 @@ void flood(const ws_layout& l, const ws_arrays& a, const std::vector<size_t>& le
                 for (int d = 0; d < N; ++d) {
                     const int q = p + off[d];
                     const int lq = lab[q];
-                    const bool masked = lq == WS_MASK;
+                    const bool masked = lq == mask;
                     lab[q] = masked ? basins : lq;
                     fifo[tail] = q;
                     tail += masked;
@@ -265,19 +317,14 @@ ws_layout ws_flood_into(const int* pixels, int width, int height, int lo, int hi
                         const ws_arrays& a, ws_workspace& tables)
 {
     const ws_layout l = ws_make_layout(width, height, wrap);
-    const size_t npix = static_cast<size_t>(width) * static_cast<size_t>(height);
-    std::fill(a.lab, a.lab + l.cells, WS_OUTSIDE);
-    for (int y = 0; y < l.height; ++y) {
-        int* row = a.lab + l.origin + static_cast<size_t>(y) * l.stride;
-        std::fill(row, row + l.width, WS_INIT);
-    }
-    tables.level_start.clear();
-    if (npix > 0)
-        sort_by_level(pixels, lo, hi, l, a.sorted, tables);
-    if (n == 4)
+    // The keys of the sort share the queue's array, which may hold the pixels.
+    if (n == 4) {
+        sort_by_level<4>(pixels, lo, hi, l, a, reinterpret_cast<unsigned*>(a.fifo), tables);
         flood<4>(l, a, tables.level_start);
-    else
+    } else {
+        sort_by_level<8>(pixels, lo, hi, l, a, reinterpret_cast<unsigned*>(a.fifo), tables);
         flood<8>(l, a, tables.level_start);
+    }
     return l;
 }
 

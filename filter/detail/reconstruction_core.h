@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 // Reconstruction of marker under mask (Order = grey_up: by dilation) or above
@@ -23,6 +24,8 @@ struct fill_buffers {
     std::vector<int> own;
     std::vector<int> levels;
     rec_buffers reconstruction;
+    std::vector<int> row;
+    std::vector<std::uint64_t> waiting;
 };
 
 // In-place fill of the regional extrema not connected to the border:

@@ -6,12 +6,18 @@
 #include "imagecore/image.h"
 #include "imagecore/neighbourhood.h"
 
-// Working values of the flooding; basins are > 0, lines 0.
-inline constexpr int WS_INIT = -1;
-inline constexpr int WS_MASK = -2;
+// Working values of the flooding; basins are > 0, lines 0. A pixel waits
+// for its level as WS_IN_QUEUE when it has a lower neighbour (it is reached
+// as soon as its level comes up) and else as ws_waiting(level index), so
+// that no pass has to mark a level before it is flooded.
 inline constexpr int WS_IN_QUEUE = -3;
 // Cells around the image: never a basin, a line or a pixel to flood.
 inline constexpr int WS_OUTSIDE = -4;
+
+constexpr int ws_waiting(int level)
+{
+    return -5 - level;
+}
 
 // Where the image lies in the label array of a flooding. The array is
 // surrounded by WS_OUTSIDE cells so that the flooding reads every neighbour
@@ -32,6 +38,7 @@ struct ws_workspace {
     std::vector<int> sorted;
     std::vector<int> fifo;
     std::vector<int> count;
+    std::vector<int> code;
     std::vector<size_t> level_start;
 };
 
@@ -59,6 +66,7 @@ struct ws_arrays {
 };
 
 // The same flooding of width x height pixels whose values lie in lo .. hi;
-// only the small tables of `tables` are used.
+// only the small tables of `tables` are used. `pixels` may be a.fifo: it is
+// read before the queue is written.
 ws_layout ws_flood_into(const int* pixels, int width, int height, int lo, int hi, int n, bool wrap,
                         const ws_arrays& a, ws_workspace& tables);

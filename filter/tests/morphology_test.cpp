@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <tuple>
+#include <vector>
 
+#include "filter/detail/repair_queue.h"
 #include "filter/elementary.h"
 #include "filter/gradients.h"
 #include "filter/handles.h"
@@ -81,15 +84,66 @@ TEST_P(MorphologyVsNaive, ReconstructionByDilationAndErosion)
     }
 }
 
+// A byte's grey levels, 16 bits, and (spread) levels too far apart for a
+// table of them.
 TEST_P(MorphologyVsNaive, HoleFilling)
 {
     for (const shape s : kShapes) {
-        const naive::grid g = naive::random_image(rng, s.w, s.h, top());
-        const image_handle img(naive::to_image(g, s.w, s.h));
-        fill_holes_by_reconstruction(img.get(), conn());
-        EXPECT_EQ(naive::to_grid(img.get()), naive::fill_holes(g, s.w, s.h, conn()))
-            << s.w << "x" << s.h;
+        for (const int spread : {1, 30000}) {
+            naive::grid g = naive::random_image(rng, s.w, s.h, spread == 1 ? top() : 255);
+            for (int& v : g)
+                v *= spread;
+            const image_handle img(naive::to_image(g, s.w, s.h));
+            fill_holes_by_reconstruction(img.get(), conn());
+            EXPECT_EQ(naive::to_grid(img.get()), naive::fill_holes(g, s.w, s.h, conn()))
+                << s.w << "x" << s.h << " spread " << spread;
+        }
     }
+}
+
+// A valley winding through walls from one opening in the border to another,
+// its floor uneven and the openings at different heights: what the raster
+// passes leave to the queue runs along the whole valley, lowered more than
+// once where the two openings' values meet.
+TEST_P(MorphologyVsNaive, HoleFillingAlongAWindingValley)
+{
+    const int w = 33;
+    const int h = 33;
+    naive::grid g(static_cast<size_t>(w) * h, top());
+    std::uniform_int_distribution<int> floor(0, top() / 4);
+    for (int y = 1; y + 1 < h; y += 2) {
+        for (int x = 1; x + 1 < w; ++x)
+            g[y * w + x] = floor(rng);
+        if (y + 2 < h)
+            g[(y + 1) * w + ((y / 2) % 2 == 0 ? w - 2 : 1)] = floor(rng);
+    }
+    g[1 * w] = top() / 2;
+    g[(h - 2) * w + ((h / 2) % 2 == 0 ? w - 1 : 0)] = 0;
+    const image_handle img(naive::to_image(g, w, h));
+    fill_holes_by_reconstruction(img.get(), conn());
+    EXPECT_EQ(naive::to_grid(img.get()), naive::fill_holes(g, w, h, conn()));
+}
+
+TEST(RepairQueue, TakesPixelsInOrderOnceEachRoundTheRing)
+{
+    int ring[3];
+    std::vector<std::uint64_t> waiting;
+    repair_queue queue(ring, 3, waiting);
+    queue.push(0);
+    queue.push(1);
+    // Two waiting at a time, so that both ends of the ring go round it.
+    int p;
+    for (int k = 0; k < 8; ++k) {
+        ASSERT_TRUE(queue.pop(p));
+        EXPECT_EQ(p, k % 3);
+        queue.push((k + 1) % 3);  // still waiting: not queued twice
+        queue.push((k + 2) % 3);
+    }
+    ASSERT_TRUE(queue.pop(p));
+    EXPECT_EQ(p, 8 % 3);
+    ASSERT_TRUE(queue.pop(p));
+    EXPECT_EQ(p, 9 % 3);
+    EXPECT_FALSE(queue.pop(p));
 }
 
 TEST_P(MorphologyVsNaive, GradientsAreDilationMinusImageAndImageMinusErosion)

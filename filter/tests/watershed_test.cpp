@@ -35,8 +35,7 @@ TEST(Watershed, ConstantImageIsOneBasinWithoutLine)
 TEST(Watershed, MatchesTheLiteralImmersionOnRandomImages)
 {
     std::mt19937 rng(7);
-    // The widest holds levels far sparser than a row, whose pixels the
-    // flooding takes up while it is still marking the level.
+    // Single pixels, rows and columns, and levels spread thinly over many rows.
     const int sizes[][2] = {{1, 1}, {1, 9}, {8, 1}, {2, 3}, {13, 9}, {31, 40}, {97, 61}};
     for (const auto& s : sizes) {
         for (const int top : {3, 255, 65535}) {
@@ -51,15 +50,20 @@ TEST(Watershed, MatchesTheLiteralImmersionOnRandomImages)
             }
         }
     }
-    // Values spread over the whole int range.
-    naive::grid wide(12 * 10);
-    for (int& v : wide)
-        v = static_cast<int>(rng()) / 3 * 3;
-    image* img = naive::to_image(wide, 12, 10);
-    image* labels = watershed(img, 0, 0, 8);
-    EXPECT_EQ(naive::to_grid(labels), naive::literal_watershed(wide, 12, 10, 8, false));
-    delete_image(labels);
-    delete_image(img);
+    // Values spread over the whole int range, all different or with plateaus.
+    for (const unsigned distinct : {0u, 5u}) {
+        naive::grid wide(12 * 10);
+        for (int& v : wide)
+            v = distinct == 0 ? static_cast<int>(rng()) / 3 * 3
+                              : static_cast<int>(1000000000LL * (rng() % distinct) - 2000000000);
+        for (const int n : {4, 8}) {
+            const image_handle img(naive::to_image(wide, 12, 10));
+            const image_handle labels(watershed(img.get(), 0, 0, n));
+            EXPECT_EQ(naive::to_grid(labels.get()),
+                      naive::literal_watershed(wide, 12, 10, n, false))
+                << distinct << " n " << n;
+        }
+    }
 }
 
 // g with its outer frame set to its maximum - 1, as the limited watershed
