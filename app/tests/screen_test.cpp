@@ -174,6 +174,15 @@ void expect_every_control_in_view(QWidget* window, int count, QSize picture)
     const QPoint corner = display->mapToGlobal(QPoint(0, 0));
     EXPECT_TRUE(visible_part(display).contains(QRect(corner, QSize(100, 100))))
         << window->windowTitle().toStdString();
+    // It takes the room the screen leaves: all of it is in view, or the
+    // window is as wide or as high as the screen's free area.
+    const QRect shown = visible_part(display) & QRect(corner, picture);
+    const QRect frame = window->frameGeometry();
+    const QRect free = free_area(window);
+    EXPECT_TRUE(shown.size() == picture || frame.width() == free.width() ||
+                frame.height() == free.height())
+        << window->windowTitle().toStdString() << ": " << shown.width() << "x" << shown.height()
+        << " of the picture in a window of " << frame.width() << "x" << frame.height();
 }
 
 QWidget* window_named(const QString& name)
