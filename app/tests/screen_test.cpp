@@ -185,6 +185,15 @@ void expect_every_control_in_view(QWidget* window, int count, QSize picture)
         << " of the picture in a window of " << frame.width() << "x" << frame.height();
 }
 
+// The view holds more than a few lines, each shown on one line of its own.
+void expect_whole_lines(const QPlainTextEdit* view)
+{
+    ASSERT_GT(view->blockCount(), 5) << view->objectName().toStdString();
+    for (QTextBlock line = view->document()->firstBlock(); line.isValid(); line = line.next())
+        EXPECT_EQ(line.layout()->lineCount(), 1) << line.text().toStdString();
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << view->objectName().toStdString();
+}
+
 QWidget* window_named(const QString& name)
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -305,16 +314,13 @@ TEST_F(RealScreen, TheWindowsOfALargePhotographKeepTheirControlsOnTheScreen)
         fds->up_coeffs();
     click(fds, "Coeffs");
     QApplication::processEvents();
-    // Every number on a line of its own.
     auto* coefficients = fds->findChild<QPlainTextEdit*>("Coefficients");
-    ASSERT_GT(coefficients->blockCount(), 5);
     // The numbers lie in view beside the button that lists them.
     EXPECT_TRUE(fds->geometry().contains(
         QRect(coefficients->mapToGlobal(QPoint(0, 0)), coefficients->size())));
-    for (QTextBlock line = coefficients->document()->firstBlock(); line.isValid();
-         line = line.next())
-        EXPECT_EQ(line.layout()->lineCount(), 1) << line.text().toStdString();
-    EXPECT_EQ(coefficients->horizontalScrollBar()->maximum(), 0);
+    expect_whole_lines(coefficients);
+    // So do the attributes of the region beside the photograph.
+    expect_whole_lines(scales->findChild<QPlainTextEdit*>("Attributes"));
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible() && widget->windowTitle() == "Bright Blobs")
             expect_on_screen(widget);

@@ -142,6 +142,9 @@ void vx_analyse_scales::buildLayout()
         QStringLiteral("Ctrl + right click adds a region to the selected regions"));
     row->addSpacing(10);
     attributesView = vx_form::textView("Attributes", this);
+    // Beside a picture wider than the screen its lines keep room.
+    attributesView->setMinimumWidth(attributesView->fontMetrics().horizontalAdvance(
+        QStringLiteral("Decomposition Entropyy 0.125000  ")));
     row->addWidget(attributesView);
 
     connect(up, &QPushButton::clicked, this, &vx_analyse_scales::scale_up);
