@@ -1,8 +1,9 @@
 // The windows of a large photograph on a real screen (run under Xvfb with a
 // window manager, on the screen CMake gives it) with the program's 14-point
 // font: every window lies on the screen with its frame, and every control
-// named here can be scrolled into its window's view there; "Analyse Image"
-// shows all of its controls without scrolling, beside a picture of any size.
+// named here can be scrolled into its window's view there; "Create RAVAZ",
+// "Analyse Image", the sketch tool and the scale browser show all of their
+// controls without scrolling, beside a picture of any size at 100 %.
 // Screenshots of "Create RAVAZ" and "Analyse Image" go to
 // screenshots/screen_<window>.png.
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include "gui/analysis/vx_analyse_control.h"
 #include "gui/analysis/vx_analyse_main_dialog.h"
 #include "gui/analysis/vx_analyse_scales.h"
+#include "gui/analysis/vx_draw_region.h"
 #include "gui/analysis/vx_new_project_dialog.h"
 #include "gui/foundation/display/qimage_frame.h"
 #include "gui/foundation/sofm/vx_gui_som.h"
@@ -43,6 +45,11 @@ using vx_gui_test::dialogs;
 using vx_test::printed_by;
 
 namespace {
+
+// The buttons, name fields and editors each window shows.
+constexpr int create_ravaz_controls = 13;
+constexpr int scale_browser_controls = 11;
+constexpr int sketch_tool_controls = 25;
 
 constexpr int photo_width = 2000;
 constexpr int photo_height = 1500;
@@ -152,6 +159,41 @@ ControlsInView controls_in_view(QWidget* window)
     return controls;
 }
 
+// The window lies on the screen with `count` controls, all of them in view,
+// and beside them the picture of that size at 100 %, its top left corner in
+// view.
+void expect_every_control_in_view(QWidget* window, int count, QSize picture)
+{
+    expect_on_screen(window);
+    const ControlsInView controls = controls_in_view(window);
+    EXPECT_EQ(controls.count, count) << window->windowTitle().toStdString();
+    EXPECT_EQ(controls.outside, QStringList()) << window->windowTitle().toStdString();
+    const auto* display = window->findChild<qimage_frame*>();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->size(), picture) << window->windowTitle().toStdString();
+    const QPoint corner = display->mapToGlobal(QPoint(0, 0));
+    EXPECT_TRUE(visible_part(display).contains(QRect(corner, QSize(100, 100))))
+        << window->windowTitle().toStdString();
+    // It takes the room the screen leaves: all of it is in view, or the
+    // window is as wide or as high as the screen's free area.
+    const QRect shown = visible_part(display) & QRect(corner, picture);
+    const QRect frame = window->frameGeometry();
+    const QRect free = free_area(window);
+    EXPECT_TRUE(shown.size() == picture || frame.width() == free.width() ||
+                frame.height() == free.height())
+        << window->windowTitle().toStdString() << ": " << shown.width() << "x" << shown.height()
+        << " of the picture in a window of " << frame.width() << "x" << frame.height();
+}
+
+// The view holds more than a few lines, each shown on one line of its own.
+void expect_whole_lines(const QPlainTextEdit* view)
+{
+    ASSERT_GT(view->blockCount(), 5) << view->objectName().toStdString();
+    for (QTextBlock line = view->document()->firstBlock(); line.isValid(); line = line.next())
+        EXPECT_EQ(line.layout()->lineCount(), 1) << line.text().toStdString();
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << view->objectName().toStdString();
+}
+
 QWidget* window_named(const QString& name)
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -230,9 +272,7 @@ TEST_F(RealScreen, TheWindowsOfALargePhotographKeepTheirControlsOnTheScreen)
     ASSERT_EQ(create->findChild<qimage_frame*>()->ImageWidth(), photo_width);
     expect_on_screen(create);
     shoot(create, "create_ravaz", photo, "Start");
-    for (const char* name : {"Infiledialog", "Start", "Remove Noise Selection", "Reload Image",
-                             "Save", "Resize Image View Bigger", "New Project Progress"})
-        expect_reachable(create, name);
+    expect_every_control_in_view(create, create_ravaz_controls, photo.size());
 
     // Start: "Analyse Image" on the trees.
     click(create, "Start");
@@ -249,13 +289,11 @@ TEST_F(RealScreen, TheWindowsOfALargePhotographKeepTheirControlsOnTheScreen)
     click(analysis, "Browse Bright");
     click(analysis, "Draw Bright");
     click(analysis, "Bright Blobs");
-    for (const char* name : {"Browse Bright Scales", "HALLO"}) {
-        QWidget* opened = window_named(name);
-        ASSERT_NE(opened, nullptr) << name;
-        expect_on_screen(opened);
-    }
-    expect_reachable(window_named("Browse Bright Scales"), "Export View");
-    expect_reachable(window_named("HALLO"), "Load Sketch");
+    for (const char* name : {"Browse Bright Scales", "HALLO"})
+        ASSERT_NE(window_named(name), nullptr) << name;
+    expect_every_control_in_view(window_named("Browse Bright Scales"), scale_browser_controls,
+                                 photo.size());
+    expect_every_control_in_view(window_named("HALLO"), sketch_tool_controls, photo.size());
 
     // The Fourier descriptors of a large region: a coin's father.
     auto* scales = static_cast<vx_analyse_scales*>(window_named("Browse Bright Scales"));
@@ -276,16 +314,13 @@ TEST_F(RealScreen, TheWindowsOfALargePhotographKeepTheirControlsOnTheScreen)
         fds->up_coeffs();
     click(fds, "Coeffs");
     QApplication::processEvents();
-    // Every number on a line of its own.
     auto* coefficients = fds->findChild<QPlainTextEdit*>("Coefficients");
-    ASSERT_GT(coefficients->blockCount(), 5);
     // The numbers lie in view beside the button that lists them.
     EXPECT_TRUE(fds->geometry().contains(
         QRect(coefficients->mapToGlobal(QPoint(0, 0)), coefficients->size())));
-    for (QTextBlock line = coefficients->document()->firstBlock(); line.isValid();
-         line = line.next())
-        EXPECT_EQ(line.layout()->lineCount(), 1) << line.text().toStdString();
-    EXPECT_EQ(coefficients->horizontalScrollBar()->maximum(), 0);
+    expect_whole_lines(coefficients);
+    // So do the attributes of the region beside the photograph.
+    expect_whole_lines(scales->findChild<QPlainTextEdit*>("Attributes"));
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible() && widget->windowTitle() == "Bright Blobs")
             expect_on_screen(widget);
@@ -293,7 +328,7 @@ TEST_F(RealScreen, TheWindowsOfALargePhotographKeepTheirControlsOnTheScreen)
     expect_on_screen(window_named("Rules HOWTO"));
 }
 
-TEST_F(RealScreen, AnalyseImageShowsEveryControlBesideAPictureOfAnySize)
+TEST_F(RealScreen, TheImageWindowsShowEveryControlBesideAPictureOfAnySize)
 {
     const QString here = vx_gui_test::q(dir.path().string());
     VxBasePaths paths(here, here + "/Attributes.rule", QString(), here, here, nullptr,
@@ -309,10 +344,20 @@ TEST_F(RealScreen, AnalyseImageShowsEveryControlBesideAPictureOfAnySize)
         const QImage picture = coins_photograph(size);
         const std::string file = folder + "/" + name + ".png";
         ASSERT_TRUE(picture.save(vx_gui_test::q(file)));
-        auto* control = vx_test::capturing_stdout([&] {
-            return new vx_analyse_control(file.c_str(), 2, 2, "vx_analyse_control for test", 3,
-                                          nullptr);
-        });
+        const auto loaded = [&] {
+            return vx_test::capturing_stdout([&] {
+                return new vx_analyse_control(file.c_str(), 2, 2, "vx_analyse_control for test", 3,
+                                              nullptr);
+            });
+        };
+        vx_analyse_control* prepared = loaded();
+        QPointer<QWidget> create = vx_test::capturing_stdout(
+            [&] { return new vx_new_project_dialog(&paths, prepared, nullptr, "New Project", 0); });
+        printed_by([&] { create->show(); });
+        expect_every_control_in_view(create, create_ravaz_controls, size);
+        printed_by([&] { delete create; });
+
+        vx_analyse_control* control = loaded();
         // In grey, as the new-project dialog hands it on.
         printed_by([control] {
             control->pdisplay()->convertGreyEuclidean();
@@ -322,19 +367,18 @@ TEST_F(RealScreen, AnalyseImageShowsEveryControlBesideAPictureOfAnySize)
             return new vx_analyse_main_dialog(&paths, control, nullptr, "Analyse Image", 0);
         });
         printed_by([&] { analysis->show(); });
-        expect_on_screen(analysis);
-
-        const ControlsInView controls = controls_in_view(analysis);
-        EXPECT_EQ(controls.count, 38);
-        EXPECT_EQ(controls.outside, QStringList());
-        // The picture at 100 %, its top left corner in view.
-        qimage_frame* display = control->pdisplay();
-        EXPECT_EQ(display->size(), size);
-        const QPoint corner = display->mapToGlobal(QPoint(0, 0));
-        EXPECT_TRUE(visible_part(display).contains(QRect(corner, QSize(100, 100))));
+        expect_every_control_in_view(analysis, 38, size);
         if (size.width() > 1000)
             shoot(analysis, "analyse_image_large", picture, "Apply Bright Query");
+
+        QPointer<QWidget> sketch = vx_test::capturing_stdout([&] {
+            return new VxDrawRegion(&paths, control->image(), nullptr,
+                                    "Draw Bright Region from Main Dialog", 0);
+        });
+        printed_by([&] { sketch->show(); });
+        expect_every_control_in_view(sketch, sketch_tool_controls, size);
         printed_by([&] {
+            delete sketch;
             delete analysis;
             vx_gui_test::flush_deferred_deletes();
         });

@@ -29,7 +29,6 @@
 #include "gui/foundation/forms/vx_attribute_selection.h"
 #include "gui/foundation/images/image_loading.h"
 #include "gui/foundation/memory/memory_refusal.h"
-#include "gui/foundation/screen_fit.h"
 #include "gui/foundation/sofm/vx_gui_som.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "gui/foundation/window_flags.h"
@@ -107,7 +106,10 @@ vx_analyse_scales::~vx_analyse_scales()
 
 void vx_analyse_scales::buildLayout()
 {
-    outerLayout = new QVBoxLayout(vx_scrolled_content(this));
+    // Only the picture scrolls, in its own area: the buttons and the
+    // attributes beside it stay in view whatever the size of the picture.
+    outerLayout = new QVBoxLayout(this);
+    outerLayout->setSizeConstraint(QLayout::SetMinimumSize);
     outerLayout->setContentsMargins(0, 0, 0, 0);
     outerLayout->setSpacing(0);
     auto* row = new QHBoxLayout;
@@ -135,11 +137,14 @@ void vx_analyse_scales::buildLayout()
         buttons->addWidget(button);
     buttons->addStretch();
 
-    vx_form::addFrameColumn(
-        row, display, this,
+    vx_form::addScrolledFrameColumn(
+        row, display, this, vx_form::ButtonSide::left,
         QStringLiteral("Ctrl + right click adds a region to the selected regions"));
     row->addSpacing(10);
     attributesView = vx_form::textView("Attributes", this);
+    // Beside a picture wider than the screen its lines keep room.
+    attributesView->setMinimumWidth(attributesView->fontMetrics().horizontalAdvance(
+        QStringLiteral("Decomposition Entropyy 0.125000  ")));
     row->addWidget(attributesView);
 
     connect(up, &QPushButton::clicked, this, &vx_analyse_scales::scale_up);

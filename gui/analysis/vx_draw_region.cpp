@@ -93,7 +93,10 @@ void VxDrawRegion::initAlphaLabelPalette(int first, int end, int factor)
 
 void VxDrawRegion::buildLayout()
 {
-    auto* top = new QHBoxLayout(vx_scrolled_content(this));
+    // Only the picture scrolls, in its own area: the tools and the exports
+    // beside it stay in view whatever the size of the picture.
+    auto* top = new QHBoxLayout(this);
+    top->setSizeConstraint(QLayout::SetMinimumSize);
     addView(top);
     addTools(top);
     addExports(top);
@@ -102,11 +105,7 @@ void VxDrawRegion::buildLayout()
 // 1. Zoom buttons, then the frame with its readout, "Save Image" and "HOWTO".
 void VxDrawRegion::addView(QBoxLayout* top)
 {
-    top->addWidget(display->initResizeVButtons(this), 0, Qt::AlignTop);
-    auto* view = new QVBoxLayout;
-    top->addLayout(view);
-    view->addWidget(display);
-    view->addWidget(display->initCoordinateLabel(this));
+    QVBoxLayout* view = vx_form::addScrolledFrameColumn(top, display, this);
     auto* viewButtons = new QHBoxLayout;
     view->addLayout(viewButtons);
     QPushButton* save = vx_form::fixedButton("Save Image", this);
@@ -114,7 +113,6 @@ void VxDrawRegion::addView(QBoxLayout* top)
     viewButtons->addWidget(save);
     viewButtons->addStretch();
     viewButtons->addWidget(howto);
-    view->addStretch();
 
     connect(display, &qimage_frame::midButtonClickAt, this, &VxDrawRegion::mousePressMidButton);
     connect(display, &qimage_frame::leftButtonClickAt, this, &VxDrawRegion::mousePressLeftButton);

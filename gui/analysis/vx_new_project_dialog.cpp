@@ -19,7 +19,6 @@
 #include "gui/foundation/images/image_open_filter.h"
 #include "gui/foundation/preprocessing/vx_preprocess_selection.h"
 #include "gui/foundation/progress/vx_dual_tree_progress.h"
-#include "gui/foundation/screen_fit.h"
 #include "gui/foundation/vx_base_paths.h"
 #include "gui/foundation/vx_message_popup.h"
 #include "gui/foundation/window_flags.h"
@@ -61,8 +60,10 @@ QLineEdit* named_edit(const QString& text, const char* objectName, QWidget* pare
 
 void vx_new_project_dialog::makeLayout()
 {
-    auto* box = new QVBoxLayout(vx_scrolled_content(this));
-    box->setSizeConstraint(QLayout::SetFixedSize);
+    // Only the picture scrolls, in its own area: the rows above and below it
+    // stay in view whatever the size of the picture.
+    auto* box = new QVBoxLayout(this);
+    box->setSizeConstraint(QLayout::SetMinimumSize);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const QString imageName = QFile::decodeName(control->imagename());
     addImageRow(box, imageName);
@@ -93,7 +94,8 @@ void vx_new_project_dialog::addScalesRow(QBoxLayout* box)
     auto* row = new QHBoxLayout;
     box->addLayout(row);
     row->addWidget(new QLabel(QStringLiteral("Scales:"), this));
-    scalesEdit = vx_form::numberField(QString::number(control->oscales()), 2, largest_scale_count, this);
+    scalesEdit =
+        vx_form::numberField(QString::number(control->oscales()), 2, largest_scale_count, this);
     scalesEdit->setObjectName(QStringLiteral("Scales"));
     scalesEdit->setFixedWidth(50);
     row->addWidget(scalesEdit);
@@ -144,15 +146,9 @@ void vx_new_project_dialog::addImageView(QBoxLayout* box)
     connect(clear, &QPushButton::clicked, this, &vx_new_project_dialog::reloadImage);
 
     qimage_frame* display = control->init_display(this);
-    QWidget* zoom = display->initResizeVButtons(this);
-    QLabel* coordinates = display->initCoordinateLabel(this);
     display->setResizeStep(20);
     display->setZoomOnWheel(true);
-    auto* view = new QVBoxLayout;
-    view->addWidget(display);
-    view->addWidget(coordinates);
-    row->addLayout(view);
-    row->addWidget(zoom);
+    vx_form::addScrolledFrameColumn(row, display, this, vx_form::ButtonSide::right);
 }
 
 // 5. Saving the view.

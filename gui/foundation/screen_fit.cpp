@@ -32,6 +32,17 @@ public:
     }
 };
 
+// Forgets the size hints that the layout and those within it keep. A layout
+// refreshes them only when its window lays itself out again, which a part's
+// content asks for after it has told the window fit of its new size.
+void forget_hints(QLayoutItem* item)
+{
+    item->invalidate();
+    if (QLayout* layout = item->layout())
+        for (int i = 0; i < layout->count(); ++i)
+            forget_hints(layout->itemAt(i));
+}
+
 // `lowest` when the span does not fit between lowest and end.
 int clamped(int start, int span, int lowest, int end)
 {
@@ -106,6 +117,7 @@ private:
             // The area asks for its whole content; what lies beside it in
             // the window's layout adds to that.
             area->updateGeometry();
+            forget_hints(window->layout());
             wanted = window->layout()->totalSizeHint().expandedTo(given);
         }
         if (!shown && wanted == lastWanted)

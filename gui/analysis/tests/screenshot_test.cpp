@@ -46,7 +46,7 @@ TEST_F(ScreenshotTest, TheNewProjectDialogWithAnImageAndBarsHalfWay)
 
     const QImage picture = vx_gui_test::save_screenshot(*dialog, "vx_new_project_dialog");
     ASSERT_EQ(picture.size(), dialog->size());
-    const QPoint frame = control->pdisplay()->geometry().topLeft();
+    const QPoint frame = control->pdisplay()->mapTo(dialog.data(), QPoint(0, 0));
     for (const QPoint p : {QPoint(2, 2), QPoint(30, 20), QPoint(90, 60), QPoint(119, 89)})
         EXPECT_EQ(picture.pixel(frame + p), image.pixel(p)) << p.x() << "," << p.y();
     for (const char* name : {"Start", "Infiledialog", "Remove Noise Selection"}) {

@@ -24,6 +24,18 @@ QLocale c_numbers()
     return c;
 }
 
+// The line saying `hint` (a label "Frame Hint"), none for an empty hint.
+void add_hint(QBoxLayout* column, QWidget* parent, const QString& hint)
+{
+    if (hint.isEmpty())
+        return;
+    auto* line = new QLabel(hint, parent);
+    line->setObjectName(QStringLiteral("Frame Hint"));
+    // Under a small picture it wraps rather than widen the window.
+    line->setWordWrap(true);
+    column->addWidget(line);
+}
+
 }  // namespace
 
 QPushButton* fixedButton(const char* text, QWidget* parent, const char* objectName)
@@ -71,25 +83,26 @@ void addFrameColumn(QBoxLayout* row, qimage_frame* frame, QWidget* parent, const
     row->addLayout(column);
     column->addWidget(frame);
     column->addWidget(frame->initCoordinateLabel(parent));
-    if (!hint.isEmpty()) {
-        auto* line = new QLabel(hint, parent);
-        line->setObjectName(QStringLiteral("Frame Hint"));
-        // Under a small picture it wraps rather than widen the window.
-        line->setWordWrap(true);
-        column->addWidget(line);
-    }
+    add_hint(column, parent, hint);
     column->addStretch();
 }
 
-void addScrolledFrameColumn(QBoxLayout* row, qimage_frame* frame, QWidget* window)
+QVBoxLayout* addScrolledFrameColumn(QBoxLayout* row, qimage_frame* frame, QWidget* window,
+                                    ButtonSide zoomSide, const QString& hint)
 {
-    row->addWidget(frame->initResizeVButtons(window));
+    QWidget* zoom = frame->initResizeVButtons(window);
+    if (zoomSide == ButtonSide::left)
+        row->addWidget(zoom);
     auto* column = new QVBoxLayout;
     row->addLayout(column);
     auto* picture = new QVBoxLayout(vx_scrolled_part(window, column));
     picture->setContentsMargins(0, 0, 0, 0);
     picture->addWidget(frame, 0, Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(frame->initCoordinateLabel(window));
+    add_hint(column, window, hint);
+    if (zoomSide == ButtonSide::right)
+        row->addWidget(zoom);
+    return column;
 }
 
 QPlainTextEdit* textView(const char* name, QWidget* parent)

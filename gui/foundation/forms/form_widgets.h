@@ -10,10 +10,13 @@
 #include <QObject>
 #include <QString>
 
+#include "gui/foundation/forms/form_parts.h"
+
 class QBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 class qimage_frame;
 
@@ -55,12 +58,15 @@ QAction* addMenuEntry(QMenu* menu, const char* text, const QKeySequence& shortcu
 void addFrameColumn(QBoxLayout* row, qimage_frame* frame, QWidget* parent,
                     const QString& hint = QString());
 
-// Adds to `row` the frame's zoom buttons and a column of the frame, in a
-// scroll area of its own in `window` (vx_scrolled_part), above its
-// coordinate readout. Of a picture larger than the room the window leaves it
-// only the picture scrolls; the zoom buttons, the readout and what else lies
-// in the window stay in view.
-void addScrolledFrameColumn(QBoxLayout* row, qimage_frame* frame, QWidget* window);
+// Adds to `row` the frame's zoom buttons (on the given side) and a column of
+// the frame, in a scroll area of its own in `window` (vx_scrolled_part),
+// above its coordinate readout and a line saying `hint` (as addFrameColumn).
+// Of a picture larger than the room the window leaves it only the picture
+// scrolls; the zoom buttons, the readout and what else lies in the window
+// stay in view. Returns the column, for what goes below the readout.
+QVBoxLayout* addScrolledFrameColumn(QBoxLayout* row, qimage_frame* frame, QWidget* window,
+                                    ButtonSide zoomSide = ButtonSide::left,
+                                    const QString& hint = QString());
 
 // A read-only text view with this object name.
 QPlainTextEdit* textView(const char* name, QWidget* parent);
