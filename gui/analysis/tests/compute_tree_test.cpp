@@ -164,7 +164,8 @@ TEST_F(ThreadedRunTest, TreesThatRunOutOfMemoryLeaveNoTreesAndTheControllerGoesO
     vx_analyse_control control(big.c_str(), 3, 3, "scarce", 3, nullptr);
     EXPECT_EXIT(
         {
-            vx_test::limit_address_space(size_t{256} << 20);
+            vx_test::unmap_freed_arrays();
+            vx_test::limit_address_space(size_t{64} << 20);
             bool failed = false;
             bool computed = false;
             vx_test::printed_by([&] {
