@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QThreadPool>
 #include <clocale>
 #include <memory>
 
@@ -65,5 +66,10 @@ int main(int argc, char** argv)
     // Listeners hear a test's end in reverse order: this one, appended
     // after the printer, adds its failures before the printer reports.
     ::testing::UnitTest::GetInstance()->listeners().Append(new ScriptCheck);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The threads Qt's pool started for large pictures idle on for half a
+    // minute; they end here, so that the leak check at exit, which stops
+    // every thread to read its stack, finds none half way through ending.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }
