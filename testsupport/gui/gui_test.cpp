@@ -59,6 +59,14 @@ int dark_pixels(const QImage& picture, const QRect& area)
     return count;
 }
 
+void print_popups()
+{
+    for (const VxDialogRequest& request : dialogs().requests())
+        if (request.kind == VxDialogRequest::Exec)
+            std::fprintf(stderr, "pop-up %s: %s\n", request.title.toStdString().c_str(),
+                         request.labels.value(1).toStdString().c_str());
+}
+
 void expect_memory_ran_out(size_t headroom, const QStringList& files,
                            const std::function<void()>& action,
                            const std::function<bool()>& stillOpen, const std::string& doingAndNeed)
@@ -70,10 +78,7 @@ void expect_memory_ran_out(size_t headroom, const QStringList& files,
                 dialogs().answer(file);
             dialogs().press("Acknowlege");
             action();
-            for (const VxDialogRequest& request : dialogs().requests())
-                if (request.kind == VxDialogRequest::Exec)
-                    std::fprintf(stderr, "pop-up %s: %s\n", request.title.toStdString().c_str(),
-                                 request.labels.value(1).toStdString().c_str());
+            print_popups();
             std::_Exit(stillOpen() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0),

@@ -56,6 +56,10 @@ QImage save_screenshot(QWidget& widget, const QString& name);
 // text and frames drawn on the light widget background.
 int dark_pixels(const QImage& picture, const QRect& area);
 
+// Prints each pop-up asked for so far as "pop-up <title>: <text>" on
+// standard error, for a death test's expected output.
+void print_popups();
+
 // Runs the action in a child process (EXPECT_EXIT) whose address space is
 // limited to `headroom` bytes above what it holds, the file dialogs before
 // the pop-up answered with `files` in turn and the pop-up with

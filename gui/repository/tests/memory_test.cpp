@@ -26,6 +26,7 @@
 using namespace new_repository_test;
 using vx_gui_test::dialogs;
 using vx_gui_test::expect_memory_ran_out;
+using vx_gui_test::print_popups;
 using vx_gui_test::q;
 
 namespace {
@@ -55,10 +56,7 @@ TEST_F(NewRepositoryMemory, TreesThatRunOutOfMemoryStopTheRunWithOnePopUpAndNoTr
             vx_test::limit_address_space(size_t{192} << 20);
             dialogs().press("Acknowlege");
             compute();
-            for (const VxDialogRequest& request : dialogs().requests())
-                if (request.kind == VxDialogRequest::Exec)
-                    std::fprintf(stderr, "pop-up %s: %s\n", request.title.toStdString().c_str(),
-                                 request.labels.value(1).toStdString().c_str());
+            print_popups();
             std::fputs(vx_test::read_file(tree("rep.vxr")).c_str(), stderr);
             std::_Exit(std::filesystem::exists(tree("big.3.bright.tree")) ||
                                std::filesystem::exists(tree("big.3.dark.tree"))
